@@ -1,0 +1,48 @@
+#include "unstick/cursor_watch.h"
+
+#include "unstick/checked.h"
+#include "unstick/crossing_rules.h"
+
+namespace murvatel {
+namespace {
+
+// Allows a jump unless the last one was less than JumpLag ago, and then
+// stamps it. The clock is read only when there is a cool-down to keep.
+bool CoolDownAllows(Desktop& desktop, double JumpLag, double& LastJump) {
+    if (!(JumpLag > 0)) return true;
+    if (!(Extended(LastJump) + JumpLag < desktop.Now())) return false;
+    LastJump = desktop.Now();
+    return true;
+}
+
+}  // namespace
+
+TickOutcome CheckCursor(Desktop& desktop, const Settings& settings, WatchState& watch) {
+    const std::optional<ScreenPoint> cursor = desktop.GetCursorPos();
+    if (!cursor) return TickOutcome::NoCursor;
+    ScreenPoint CursorPoint = *cursor;
+    if (CursorPoint == watch.LastPos) return TickOutcome::Rest;
+
+    const MonitorHandle CurrentMonitor = desktop.MonitorFromPoint(CursorPoint);
+    if (CurrentMonitor == MonitorHandle::None) return TickOutcome::Off;
+
+    TickOutcome outcome = TickOutcome::None;
+    switch (FindJumpTarget(desktop, settings.CornersOnly, watch.LastPos, CurrentMonitor, CursorPoint)) {
+        case JumpSearch::NoMonitorInfo:
+            return TickOutcome::NoMonitorInfo;
+        case JumpSearch::Miss:
+            break;
+        case JumpSearch::Hit:
+            if (CoolDownAllows(desktop, settings.JumpLag, watch.LastJump)) {
+                desktop.SetCursorPos(CursorPoint);
+                outcome = TickOutcome::Move;
+            } else {
+                outcome = TickOutcome::Hold;
+            }
+            break;
+    }
+    watch.LastPos = CursorPoint;
+    return outcome;
+}
+
+}  // namespace murvatel

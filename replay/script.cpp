@@ -1,0 +1,236 @@
+#include "replay/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "desktop/simulated_desktop.h"
+#include "settings/options.h"
+#include "unstick/cursor_watch.h"
+
+namespace murvatel::replay {
+namespace {
+
+constexpr std::int64_t TickMs = 50;
+// Keeps the clock's milliseconds well inside what a double holds exactly.
+constexpr double ClockLimitDays = 1e8;
+
+struct Failure {
+    std::string what;
+};
+
+// Converts UTF-8 to UTF-16, refusing overlong forms, surrogates and code
+// points above U+10FFFF.
+std::u16string Utf16(std::string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) throw Failure{"invalid UTF-8"};
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 0x2) throw Failure{"invalid UTF-8"};
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            throw Failure{"invalid UTF-8"};
+        }
+        if (code < 0x10000) {
+            out += static_cast<char16_t>(code);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ' || line[i] == '\t') {
+            words.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return words;
+}
+
+std::int32_t Int32(std::string_view word) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || end != word.data() + word.size() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+        throw Failure{"not a whole number: '" + std::string(word) + "'"};
+    }
+    if (error == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX) {
+        throw Failure{"number outside the signed 32-bit range: " + std::string(word)};
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::int64_t ClockMs(std::string_view word) {
+    const std::size_t digits = word.find_first_not_of("0123456789", word.starts_with('-') ? 1 : 0);
+    const bool wellFormed = !word.empty() && word != "-" &&
+                            (digits == std::string_view::npos ||
+                             (word[digits] == '.' && digits + 1 < word.size() &&
+                              word.find_first_not_of("0123456789", digits + 1) == std::string_view::npos));
+    if (!wellFormed) throw Failure{"not a decimal number of days: '" + std::string(word) + "'"};
+    const long double days = std::strtold(std::string(word).c_str(), nullptr);
+    if (std::fabs(days) > ClockLimitDays) throw Failure{"clock outside the range of +-1e8 days: " + std::string(word)};
+    return std::llroundl(days * SimulatedDesktop::MsPerDay);
+}
+
+void ExpectCount(const std::vector<std::string_view>& words, std::size_t count) {
+    if (words.size() != count + 1) {
+        throw Failure{"'" + std::string(words[0]) + "' takes " + std::to_string(count) + " numbers, not " +
+                      std::to_string(words.size() - 1)};
+    }
+}
+
+Command ParseLine(std::string_view line, bool ticked, bool& hasOptions) {
+    const std::vector<std::string_view> words = Words(line);
+    const std::string_view word = words[0];
+    if (word == "options") {
+        if (ticked) throw Failure{"'options' after the first tick"};
+        if (hasOptions) throw Failure{"'options' given twice"};
+        hasOptions = true;
+        return Options{Utf16(line.substr(std::min(line.size(), word.size() + 1)))};
+    }
+    if (word == "monitor") {
+        ExpectCount(words, 4);
+        return AddMonitor{{Int32(words[1]), Int32(words[2]), Int32(words[3]), Int32(words[4])}};
+    }
+    if (word == "clear") {
+        ExpectCount(words, 0);
+        return ClearMonitors{};
+    }
+    if (word == "clock") {
+        if (words.size() != 2) throw Failure{"'clock' takes one decimal number of days"};
+        return SetClock{ClockMs(words[1])};
+    }
+    if (word == "wait") {
+        ExpectCount(words, 1);
+        const std::int32_t ms = Int32(words[1]);
+        if (ms < 0) throw Failure{"'wait' takes a non-negative number of milliseconds"};
+        return Wait{ms};
+    }
+    if (word == "tick") {
+        if (words.size() == 1) return Tick{};
+        ExpectCount(words, 2);
+        return Tick{ScreenPoint{Int32(words[1]), Int32(words[2])}};
+    }
+    if (word == "fail") {
+        if (words.size() == 2 && (words[1] == "GetCursorPos" || words[1] == "GetMonitorInfoW")) {
+            return FailNext{words[1] == "GetCursorPos"};
+        }
+        throw Failure{"'fail' takes GetCursorPos or GetMonitorInfoW"};
+    }
+    throw Failure{"unknown word '" + std::string(word) + "'"};
+}
+
+const char* OutcomeWord(TickOutcome outcome) {
+    switch (outcome) {
+        case TickOutcome::Rest: return "rest";
+        case TickOutcome::NoCursor: return "nocursor";
+        case TickOutcome::Off: return "off";
+        case TickOutcome::NoMonitorInfo: return "nomonitorinfo";
+        case TickOutcome::None: return "none";
+        case TickOutcome::Move: return "move";
+        case TickOutcome::Hold: return "hold";
+    }
+    return "?";
+}
+
+std::string Number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+std::variant<Script, ScriptError> ParseScript(std::string_view text) {
+    Script script;
+    bool ticked = false;
+    bool hasOptions = false;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+        try {
+            Utf16(line);
+            if (line.empty() || line.starts_with('#')) continue;
+            script.commands.push_back(ParseLine(line, ticked, hasOptions));
+            ticked = ticked || std::holds_alternative<Tick>(script.commands.back());
+        } catch (const Failure& failure) {
+            return ScriptError{number, failure.what};
+        }
+    }
+    return script;
+}
+
+void RunScript(const Script& script, bool printCalls, std::ostream& out) {
+    SimulatedDesktop desktop;
+    Settings settings;
+    WatchState watch;
+    bool settingsRead = false;
+
+    // The options are read once, before the first tick, as at start-up.
+    const auto readSettings = [&] {
+        settingsRead = true;
+        try {
+            settings = ReadOptions(desktop.GetCommandLineW());
+        } catch (const std::exception& error) {
+            out << "settings error " << error.what() << '\n';
+            return false;
+        }
+        out << "settings CornersOnly=" << (settings.CornersOnly ? "true" : "false")
+            << " JumpLag=" << Number(settings.JumpLag) << '\n';
+        return true;
+    };
+
+    for (const Command& command : script.commands) {
+        if (const auto* options = std::get_if<Options>(&command)) {
+            desktop.commandLine = options->commandLine;
+        } else if (const auto* monitor = std::get_if<AddMonitor>(&command)) {
+            desktop.AddMonitor(monitor->rect);
+        } else if (std::holds_alternative<ClearMonitors>(command)) {
+            desktop.ClearMonitors();
+        } else if (const auto* clock = std::get_if<SetClock>(&command)) {
+            desktop.clockMs = clock->ms;
+        } else if (const auto* wait = std::get_if<Wait>(&command)) {
+            desktop.clockMs += wait->ms;
+        } else if (const auto* fail = std::get_if<FailNext>(&command)) {
+            (fail->getCursorPos ? desktop.failNextGetCursorPos : desktop.failNextGetMonitorInfoW) = true;
+        } else if (const auto* tick = std::get_if<Tick>(&command)) {
+            if (!settingsRead && !readSettings()) return;
+            if (tick->moveTo) desktop.cursor = *tick->moveTo;
+            desktop.calls.clear();
+            std::string outcome;
+            try {
+                const TickOutcome result = CheckCursor(desktop, settings, watch);
+                outcome = OutcomeWord(result);
+                if (result == TickOutcome::Move || result == TickOutcome::Hold) {
+                    outcome += ' ' + std::to_string(watch.LastPos.X) + ' ' + std::to_string(watch.LastPos.Y);
+                }
+            } catch (const std::exception& error) {
+                outcome = std::string("error ") + error.what();
+            }
+            if (printCalls) {
+                for (const auto& call : desktop.calls) out << "  " << Describe(call) << '\n';
+            }
+            out << outcome << '\n';
+            desktop.clockMs += TickMs;
+        }
+    }
+    if (!settingsRead) readSettings();
+}
+
+}  // namespace murvatel::replay

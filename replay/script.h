@@ -1,0 +1,44 @@
+// The replay script: a monitor layout, a clock and the user's cursor moves,
+// read from text and run through the real option reader and cursor watch on
+// the simulated desktop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "desktop/desktop.h"
+
+namespace murvatel::replay {
+
+struct Options { std::u16string commandLine; };
+struct AddMonitor { MonitorRect rect; };
+struct ClearMonitors {};
+struct SetClock { std::int64_t ms; };
+struct Wait { std::int32_t ms; };
+struct Tick { std::optional<ScreenPoint> moveTo; };
+struct FailNext { bool getCursorPos; };  // otherwise GetMonitorInfoW
+
+using Command = std::variant<Options, AddMonitor, ClearMonitors, SetClock, Wait, Tick, FailNext>;
+
+struct Script {
+    std::vector<Command> commands;
+};
+
+struct ScriptError {
+    int line;
+    std::string what;
+};
+
+// Reads the whole script, or says which line is wrong and why.
+std::variant<Script, ScriptError> ParseScript(std::string_view text);
+
+// Runs the script and writes the settings line and one outcome line per
+// tick; with printCalls, each tick's desktop calls before its outcome.
+void RunScript(const Script& script, bool printCalls, std::ostream& out);
+
+}  // namespace murvatel::replay

@@ -63,7 +63,7 @@ std::u16string SimulatedDesktop::GetCommandLineW() {
 }
 
 double SimulatedDesktop::Now() {
-    const double time = static_cast<double>(clockMs) / MsPerDay;
+    const double time = DaysFromMs(clockMs);
     calls.push_back({.op = Op::Now, .time = time});
     return time;
 }

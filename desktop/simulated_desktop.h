@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/day_clock.h"
 #include "desktop/desktop.h"
 
 namespace murvatel {
@@ -24,8 +25,6 @@ public:
         double time = 0.0;
         bool failed = false;
     };
-
-    static constexpr std::int64_t MsPerDay = 86'400'000;
 
     SimulatedDesktop();
 

@@ -81,7 +81,7 @@ std::int64_t ClockMs(std::string_view word) {
     if (!wellFormed) throw Failure{"not a decimal number of days: '" + std::string(word) + "'"};
     const long double days = std::strtold(std::string(word).c_str(), nullptr);
     if (std::fabs(days) > ClockLimitDays) throw Failure{"clock outside the range of +-1e8 days: " + std::string(word)};
-    return std::llroundl(days * SimulatedDesktop::MsPerDay);
+    return std::llroundl(days * MsPerDay);
 }
 
 void ExpectCount(const std::vector<std::string_view>& words, std::size_t count) {

@@ -12,7 +12,7 @@
 namespace murvatel {
 namespace {
 
-constexpr double MsPerDayD = SimulatedDesktop::MsPerDay;
+constexpr double MsPerDayD = MsPerDay;
 
 // A running watch on the simulated desktop: A = (0, 0, 1920, 1080) with a
 // diagonal neighbour at its bottom-right corner and a lower neighbour on its right.
@@ -157,8 +157,8 @@ TEST_F(CursorWatch, CoolDownComparesStrictlyInExtendedPrecision) {
     // carried in extended precision lets that jump through.
     const double lag = 1 / MsPerDayD;
     for (std::int64_t ms = desktop.clockMs; ms < desktop.clockMs + 100'000; ++ms) {
-        const double last = static_cast<double>(ms) / MsPerDayD;
-        const double now = static_cast<double>(ms + 1) / MsPerDayD;
+        const double last = DaysFromMs(ms);
+        const double now = DaysFromMs(ms + 1);
         const bool exactlyBelow = Extended(last) + lag < now;
         if (exactlyBelow == (last + lag < now)) continue;
 

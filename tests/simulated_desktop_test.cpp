@@ -37,7 +37,7 @@ TEST(SimulatedDesktop, FailuresHitTheNextCallOnly) {
 TEST(SimulatedDesktop, ClockReadsTheNearestDoubleOfItsMilliseconds) {
     SimulatedDesktop desktop;
     EXPECT_EQ(desktop.Now(), 46372.0);
-    desktop.clockMs += SimulatedDesktop::MsPerDay / 2;
+    desktop.clockMs += MsPerDay / 2;
     EXPECT_EQ(desktop.Now(), 46372.5);
 }
 

@@ -1,0 +1,120 @@
+#include "desktop/x11_desktop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "desktop/day_clock.h"
+
+// After our own headers: Xlib defines None as a macro.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+namespace murvatel {
+namespace {
+
+constexpr MonitorHandle NoMonitor{};
+
+[[noreturn]] int ConnectionLost(Display*) {
+    std::fputs("murvatel: the connection to the X server was lost\n", stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::Connect(std::u16string commandLine) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    XSetIOErrorHandler(ConnectionLost);
+    return std::unique_ptr<X11Desktop>(new X11Desktop(display, std::move(commandLine)));
+}
+
+X11Desktop::X11Desktop(Display* display, std::u16string commandLine)
+    : display_(display), root_(DefaultRootWindow(display)), commandLine_(std::move(commandLine)) {
+    int errorBase = 0;
+    if (XRRQueryExtension(display_, &randrEventBase_, &errorBase)) {
+        XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    }
+}
+
+X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
+
+int X11Desktop::ConnectionFd() const { return ConnectionNumber(display_); }
+
+void X11Desktop::TakeEvents() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        XRRUpdateConfiguration(&event);
+        if (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify) {
+            layoutChanged_ = true;
+        }
+    }
+}
+
+const std::vector<X11Desktop::Monitor>& X11Desktop::Monitors() {
+    if (!std::exchange(layoutChanged_, false)) return monitors_;
+    monitors_.clear();
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
+    if (!resources) return monitors_;
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[i]);
+        if (!crtc) continue;
+        if (crtc->mode != None && crtc->noutput > 0) {
+            monitors_.push_back({static_cast<MonitorHandle>(resources->crtcs[i]),
+                                 {crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
+                                  crtc->y + static_cast<int>(crtc->height)}});
+        }
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    return monitors_;
+}
+
+std::optional<ScreenPoint> X11Desktop::GetCursorPos() {
+    Window root, child;
+    int rootX, rootY, windowX, windowY;
+    unsigned int buttons;
+    // False when the pointer is on another screen of the display.
+    if (!XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons)) {
+        return std::nullopt;
+    }
+    return ScreenPoint{rootX, rootY};
+}
+
+MonitorHandle X11Desktop::MonitorFromPoint(ScreenPoint point) {
+    for (const Monitor& monitor : Monitors()) {
+        const MonitorRect& r = monitor.rect;
+        if (r.Left <= point.X && point.X < r.Right && r.Top <= point.Y && point.Y < r.Bottom) return monitor.handle;
+    }
+    return NoMonitor;
+}
+
+std::optional<MonitorRect> X11Desktop::GetMonitorInfoW(MonitorHandle handle) {
+    const auto& monitors = Monitors();
+    const auto found = std::find_if(monitors.begin(), monitors.end(),
+                                    [handle](const Monitor& m) { return m.handle == handle; });
+    if (found == monitors.end()) return std::nullopt;
+    return found->rect;
+}
+
+void X11Desktop::SetCursorPos(ScreenPoint point) {
+    XWarpPointer(display_, None, root_, 0, 0, 0, 0, point.X, point.Y);
+    XFlush(display_);
+}
+
+std::u16string X11Desktop::GetCommandLineW() { return commandLine_; }
+
+double X11Desktop::Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    // Local seconds since 1970, the zone's offset (and daylight saving) included.
+    const std::int64_t localSeconds = static_cast<std::int64_t>(now.tv_sec) + local.tm_gmtoff;
+    return DaysFromMs((localSeconds + UnixEpochDay * 86'400) * 1000 + now.tv_nsec / 1'000'000);
+}
+
+}  // namespace murvatel

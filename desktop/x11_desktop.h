@@ -1,0 +1,56 @@
+// The desktop of an X server: the pointer on the root window and the
+// monitors as RandR's active CRTCs, the areas the server confines the
+// pointer to. Xlib's headers stay inside the implementation: their macros
+// (None among them) would clash with ours.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+
+struct _XDisplay;
+
+namespace murvatel {
+
+class X11Desktop final : public Desktop {
+public:
+    // Connects to the display that DISPLAY names; nothing when that fails.
+    // When the connection is lost later, the process says so on standard
+    // error and ends with exit code 1.
+    static std::unique_ptr<X11Desktop> Connect(std::u16string commandLine);
+    ~X11Desktop();
+
+    // The connection's file descriptor, readable when the server has sent something.
+    int ConnectionFd() const;
+    // Takes the events the server has sent. Called between ticks only, so
+    // the monitors stay the same within a tick; a new layout is read on the
+    // first look-up after a change.
+    void TakeEvents();
+
+    std::optional<ScreenPoint> GetCursorPos() override;
+    MonitorHandle MonitorFromPoint(ScreenPoint point) override;
+    std::optional<MonitorRect> GetMonitorInfoW(MonitorHandle monitor) override;
+    void SetCursorPos(ScreenPoint point) override;
+    std::u16string GetCommandLineW() override;
+    double Now() override;
+
+private:
+    struct Monitor {
+        MonitorHandle handle;  // the CRTC's id: stable while it is active
+        MonitorRect rect;
+    };
+
+    X11Desktop(_XDisplay* display, std::u16string commandLine);
+    const std::vector<Monitor>& Monitors();
+
+    _XDisplay* display_;
+    unsigned long root_;
+    int randrEventBase_ = 0;
+    std::u16string commandLine_;
+    std::vector<Monitor> monitors_;
+    bool layoutChanged_ = true;
+};
+
+}  // namespace murvatel

@@ -1,0 +1,102 @@
+// murvatel for X11 desktops: every 50 ms one look at the pointer, on one
+// thread, until a signal ends it or the X server goes away.
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+#include <algorithm>
+#include <string>
+
+#include "desktop/x11_desktop.h"
+#include "settings/options.h"
+#include "unstick/cursor_watch.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto TickInterval = std::chrono::milliseconds(50);
+
+volatile sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+// The program's own path and its arguments, joined by spaces, as one
+// command line. Bytes are widened one by one: the option reader keeps only
+// ASCII letters and digits, and no byte of a multi-byte UTF-8 character is
+// one, so decoding would change nothing it reads.
+std::u16string CommandLine(int argc, char** argv) {
+    std::u16string line;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) line += u' ';
+        for (const char* c = argv[i]; *c; ++c) line += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    }
+    return line;
+}
+
+// SIGINT, SIGTERM and SIGHUP are held back except while the loop waits, so
+// a stop can never slip in between the check and the wait.
+sigset_t HoldStopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    struct sigaction action{};
+    action.sa_handler = RequestStop;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&stops, signal);
+        sigaction(signal, &action, nullptr);
+    }
+    sigset_t waiting;
+    sigprocmask(SIG_BLOCK, &stops, &waiting);
+    return waiting;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::u16string commandLine = CommandLine(argc, argv);
+    murvatel::Settings settings;
+    try {
+        settings = murvatel::ReadOptions(commandLine);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "murvatel: the lag is too long (at most 2147483599 ms): %s\n", error.what());
+        return 1;
+    }
+
+    const auto desktop = murvatel::X11Desktop::Connect(commandLine);
+    if (!desktop) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "murvatel: cannot open the X display %s\n",
+                     name && *name ? name : "(DISPLAY is not set)");
+        return 1;
+    }
+    const sigset_t waiting = HoldStopSignals();
+    murvatel::WatchState watch;
+    bool errorReported = false;
+    auto nextTick = Clock::now() + TickInterval;
+
+    while (!stopRequested) {
+        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(nextTick - Clock::now());
+        const timespec timeout{0, std::max<long>(0, static_cast<long>(wait.count()))};
+        pollfd connection{desktop->ConnectionFd(), POLLIN, 0};
+        const int ready = ppoll(&connection, 1, &timeout, &waiting);
+        if (ready < 0 && errno != EINTR) break;
+        if (stopRequested) break;
+        // Layout events, or the end of the connection, which the error handler reports.
+        if (ready > 0) desktop->TakeEvents();
+        if (Clock::now() < nextTick) continue;
+
+        try {
+            murvatel::CheckCursor(*desktop, settings, watch);
+        } catch (const std::exception& error) {
+            // Said once: the same error would come back on every tick.
+            if (!std::exchange(errorReported, true)) std::fprintf(stderr, "murvatel: %s.\n", error.what());
+        }
+        // Ticks missed while the machine slept are not made up.
+        nextTick = std::max(nextTick + TickInterval, Clock::now());
+    }
+    return 0;
+}

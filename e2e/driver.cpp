@@ -1,0 +1,193 @@
+// The end-to-end harness's hands and eyes inside Wine: a console program that
+// reads one command per line on stdin and answers with one line on stdout.
+//
+//   monitors               the rcMonitor of every monitor, sorted: "L,T,R,B ..."
+//   cursor X Y             SetCursorPos
+//   pid NAME               the Windows process id of the running image NAME
+//   windows PID            counts of PID's top-level windows, and the visible ones
+//   close PID NAME         posts WM_CLOSE to PID's top-level window whose class or title is NAME
+//   box PID                caption and text of PID's visible message box
+//   dismiss PID            presses OK on PID's message box
+//
+// Answers begin with "ok" or "error". Each is flushed at once, as the harness
+// waits for it before the next step.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const wchar_t* text) {
+    std::string result;
+    for (; *text; ++text) result += *text < 128 ? static_cast<char>(*text) : '?';
+    return result;
+}
+
+std::wstring Widen(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return Narrow(name);
+}
+
+std::string TitleOf(HWND window) {
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    return Narrow(title);
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD owner_process = 0;
+            GetWindowThreadProcessId(window, &owner_process);
+            if (owner_process == s.process) s.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A window has a taskbar button when it is visible and either unowned and no
+// tool window, or marked as an application window.
+bool HasTaskbarButton(HWND window) {
+    if (!IsWindowVisible(window)) return false;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (style & WS_EX_APPWINDOW) return true;
+    return GetWindow(window, GW_OWNER) == nullptr && !(style & WS_EX_TOOLWINDOW);
+}
+
+HWND MessageBoxOf(DWORD process) {
+    for (HWND window : TopLevelWindowsOf(process))
+        if (ClassOf(window) == "#32770" && IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
+std::string Monitors() {
+    std::vector<RECT> rects;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM context) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            GetMonitorInfoW(monitor, &info);
+            reinterpret_cast<std::vector<RECT>*>(context)->push_back(info.rcMonitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rects));
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+        return a.left != b.left ? a.left < b.left : a.top < b.top;
+    });
+    std::ostringstream answer;
+    answer << "ok";
+    for (const RECT& r : rects) answer << ' ' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
+    return answer.str();
+}
+
+std::string ProcessId(const std::string& image) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    std::string answer = "error no process " + image;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, Widen(image).c_str()) == 0) {
+            answer = "ok " + std::to_string(entry.th32ProcessID);
+            break;
+        }
+    }
+    CloseHandle(snapshot);
+    return answer;
+}
+
+std::string Windows(DWORD process) {
+    int total = 0, visible = 0, taskbar = 0;
+    std::string shown;
+    for (HWND window : TopLevelWindowsOf(process)) {
+        ++total;
+        if (HasTaskbarButton(window)) ++taskbar;
+        if (IsWindowVisible(window)) {
+            ++visible;
+            shown += " " + ClassOf(window) + "\"" + TitleOf(window) + "\"";
+        }
+    }
+    return "ok " + std::to_string(total) + " windows, " + std::to_string(visible) + " visible, " +
+           std::to_string(taskbar) + " with a taskbar button" + shown;
+}
+
+std::string Close(DWORD process, const std::string& name) {
+    for (HWND window : TopLevelWindowsOf(process)) {
+        if (ClassOf(window) == name || TitleOf(window) == name) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return "ok";
+        }
+    }
+    return "error no window " + name;
+}
+
+std::string Box(DWORD process) {
+    HWND box = MessageBoxOf(process);
+    if (!box) return "error no message box";
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) == "Static" && !TitleOf(child).empty()) text = TitleOf(child);
+    return "ok " + TitleOf(box) + "|" + text;
+}
+
+std::string Dismiss(DWORD process) {
+    HWND box = MessageBoxOf(process);
+    if (!box) return "error no message box";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return "ok";
+}
+
+std::string Answer(const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "monitors") return Monitors();
+    if (command == "cursor") {
+        int x = 0, y = 0;
+        if (!(words >> x >> y)) return "error usage: cursor X Y";
+        return SetCursorPos(x, y) ? "ok" : "error SetCursorPos failed";
+    }
+    if (command == "pid") {
+        std::string image;
+        words >> image;
+        return ProcessId(image);
+    }
+    DWORD process = 0;
+    if (!(words >> process)) return "error usage: " + command + " PID ...";
+    if (command == "windows") return Windows(process);
+    if (command == "box") return Box(process);
+    if (command == "dismiss") return Dismiss(process);
+    if (command == "close") {
+        std::string name;
+        std::getline(words >> std::ws, name);
+        return Close(process, name);
+    }
+    return "error unknown command " + command;
+}
+
+}  // namespace
+
+int main() {
+    // Wine routes cursor calls of a process nowhere until it has asked for
+    // the desktop window once.
+    GetDesktopWindow();
+    for (std::string line; std::getline(std::cin, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::cout << Answer(line) << std::endl;
+    }
+}

@@ -1,0 +1,178 @@
+# Shared by e2e/run and e2e/demo: a headless X server with real monitors,
+# a fresh Wine prefix on it, the driver program, and the clean-up of all of
+# it by process id. Source it; it sets no traps of its own.
+#
+# After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
+
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
+started_pids=()   # every process we started, ended in reverse order
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The first display number from 40 up that no X server holds.
+free_display() {
+    local n=40
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    echo "$n"
+}
+
+# Xorg with the dummy video driver: unlike Xvfb it has RandR outputs, which
+# is what Wine reads its monitors from.
+start_xorg() {
+    cat >"$work_dir/xorg.conf" <<'EOF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "AllowMouseOpenFail" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 1.0-2000.0
+    VertRefresh 1.0-2000.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    SubSection "Display"
+        Virtual 8192 4096
+    EndSubSection
+EndSection
+EOF
+    local display
+    display=$(free_display)
+    Xorg ":$display" -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log" \
+        -noreset -nolisten tcp -novtswitch -sharevts >/dev/null 2>&1 &
+    started_pids+=($!)
+    export DISPLAY=":$display"
+    local tries
+    for tries in $(seq 100); do
+        xrandr >/dev/null 2>&1 && return 0
+        kill -0 "${started_pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Xorg did not start on $DISPLAY; see $work_dir/xorg.log" >&2
+    return 1
+}
+
+# Lays out the monitors: one "WxH+X+Y" per monitor, the first the primary at
+# (0, 0) so that X and Win32 coordinates agree. Outputs left over are off.
+set_layout() {
+    local args=() output=0 right=0 bottom=0 monitor
+    for monitor in "$@"; do
+        local size=${monitor%%+*} w h x y
+        w=${size%x*} h=${size#*x}
+        x=$(cut -d+ -f2 <<<"$monitor") y=$(cut -d+ -f3 <<<"$monitor")
+        if ! xrandr | grep -q "^   $size "; then
+            xrandr --newmode "$size" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) \
+                "$h" $((h + 2)) $((h + 4)) $((h + 6)) 2>/dev/null || true
+        fi
+        xrandr --addmode "DUMMY$output" "$size" 2>/dev/null || true
+        args+=(--output "DUMMY$output" --mode "$size" --pos "${x}x${y}")
+        [ "$output" -eq 0 ] && args+=(--primary)
+        right=$((x + w > right ? x + w : right)) bottom=$((y + h > bottom ? y + h : bottom))
+        output=$((output + 1))
+    done
+    for ((; output < 16; output++)); do args+=(--output "DUMMY$output" --off); done
+    xrandr --fb "${right}x${bottom}" "${args[@]}"
+    # Without one more plain query Wine often still sees the old layout.
+    xrandr >/dev/null
+}
+
+# The monitors as Wine should report them, in the driver's "L,T,R,B" form.
+expected_monitors() {
+    local monitor rects=()
+    for monitor in "$@"; do
+        local size=${monitor%%+*} x y
+        x=$(cut -d+ -f2 <<<"$monitor") y=$(cut -d+ -f3 <<<"$monitor")
+        rects+=("$x,$y,$((x + ${size%x*})),$((y + ${size#*x}))")
+    done
+    printf '%s\n' "${rects[@]}" | sort -t, -k1,1n -k2,2n | paste -sd' '
+}
+
+# Sets the layout and waits until Wine reports it; on failure $reply says
+# what Wine sees.
+use_layout() {
+    set_layout "$@"
+    local want tries
+    want=$(expected_monitors "$@")
+    for tries in $(seq 50); do
+        ask monitors && [ "$reply" = "ok $want" ] && return 0
+        sleep 0.1
+    done
+    reply="Wine does not see the layout $want, it sees ${reply#ok }"
+    return 1
+}
+
+# A fresh prefix, its server kept up for the whole run. Managed=N: without a
+# window manager Wine otherwise waits 2 s on every hide of a shown window.
+start_wine() {
+    export WINEPREFIX="$work_dir/prefix"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -p
+}
+
+# The driver runs for the whole session. ask sends it one command and puts
+# its answer in $reply; it returns 0 on an answer beginning with "ok". It
+# must run in this shell, not in $(...): subshells lose the coprocess.
+start_driver() {
+    coproc DRIVER { exec wine "$1" 2>/dev/null; }
+    started_pids+=("$DRIVER_PID")
+    ask cursor 0 0
+}
+
+reply=""
+ask() {
+    echo "$*" >&"${DRIVER[1]}"
+    if ! IFS= read -r -t 10 reply <&"${DRIVER[0]}"; then
+        reply="error the driver did not answer '$*'"
+        return 1
+    fi
+    reply=${reply%$'\r'}
+    [[ $reply == ok* ]]
+}
+
+# The program and the driver, as the `windows` preset builds them.
+check_build() {
+    local file
+    for file in "$1/murvatel.exe" "$1/e2e/e2e_driver.exe"; do
+        [ -f "$file" ] || { echo "missing $file: build with cmake --preset windows && cmake --build --preset windows" >&2; return 1; }
+    done
+}
+
+# The program is run as C:\murvatel.exe, so that its command line, which it
+# reads whole, path included, holds no word from the build directory's path.
+install_program() {
+    cp "$1" "$WINEPREFIX/drive_c/murvatel.exe"
+}
+
+start_desktop() {
+    local driver=$1
+    shift
+    start_xorg || return 1
+    start_wine
+    start_driver "$driver" || { echo "the driver does not answer: $reply" >&2; return 1; }
+    use_layout "$@" || { echo "$reply" >&2; return 1; }
+}
+
+# Ends what we started, newest first, then the prefix's server, then X.
+stop_desktop() {
+    local i
+    if [ -n "${WINEPREFIX:-}" ]; then
+        for ((i = ${#started_pids[@]} - 1; i > 0; i--)); do kill "${started_pids[i]}" 2>/dev/null || true; done
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    started_pids=()
+    rm -rf "$work_dir"
+}

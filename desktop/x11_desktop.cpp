@@ -43,8 +43,11 @@ X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
 
 int X11Desktop::ConnectionFd() const { return ConnectionNumber(display_); }
 
-void X11Desktop::TakeEvents() {
-    while (XPending(display_) > 0) {
+void X11Desktop::TakeEvents(bool connectionReadable) {
+    // Replies read during a tick can bring events along into Xlib's queue,
+    // where polling the connection no longer sees them: look there too.
+    const int mode = connectionReadable ? QueuedAfterReading : QueuedAlready;
+    while (XEventsQueued(display_, mode) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         XRRUpdateConfiguration(&event);

@@ -24,10 +24,11 @@ public:
 
     // The connection's file descriptor, readable when the server has sent something.
     int ConnectionFd() const;
-    // Takes the events the server has sent. Called between ticks only, so
-    // the monitors stay the same within a tick; a new layout is read on the
-    // first look-up after a change.
-    void TakeEvents();
+    // Takes the events the server has sent, reading the connection only when
+    // it is readable. Called between ticks only, so the monitors stay the
+    // same within a tick; a new layout is read on the first look-up after a
+    // change. A lost connection ends the process here.
+    void TakeEvents(bool connectionReadable);
 
     std::optional<ScreenPoint> GetCursorPos() override;
     MonitorHandle MonitorFromPoint(ScreenPoint point) override;

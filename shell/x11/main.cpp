@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
         const int ready = ppoll(&connection, 1, &timeout, &waiting);
         if (ready < 0 && errno != EINTR) break;
         if (stopRequested) break;
-        // Layout events, or the end of the connection, which the error handler reports.
-        if (ready > 0) desktop->TakeEvents();
+        desktop->TakeEvents(ready > 0);
         if (Clock::now() < nextTick) continue;
 
         try {

@@ -6,7 +6,8 @@
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
-started_pids=()   # every process we started, ended in reverse order
+xorg_pid=""       # set only when we started the X server
+started_pids=()   # the Wine processes we started
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -50,12 +51,12 @@ EOF
     display=$(free_display)
     Xorg ":$display" -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log" \
         -noreset -nolisten tcp -novtswitch -sharevts >/dev/null 2>&1 &
-    started_pids+=($!)
+    xorg_pid=$!
     export DISPLAY=":$display"
     local tries
     for tries in $(seq 100); do
         xrandr >/dev/null 2>&1 && return 0
-        kill -0 "${started_pids[-1]}" 2>/dev/null || break
+        kill -0 "$xorg_pid" 2>/dev/null || break
         sleep 0.1
     done
     echo "Xorg did not start on $DISPLAY; see $work_dir/xorg.log" >&2
@@ -126,7 +127,7 @@ start_wine() {
 start_driver() {
     coproc DRIVER { exec wine "$1" 2>/dev/null; }
     started_pids+=("$DRIVER_PID")
-    ask cursor 0 0
+    ask monitors
 }
 
 reply=""
@@ -148,12 +149,6 @@ check_build() {
     done
 }
 
-# The program is run as C:\murvatel.exe, so that its command line, which it
-# reads whole, path included, holds no word from the build directory's path.
-install_program() {
-    cp "$1" "$WINEPREFIX/drive_c/murvatel.exe"
-}
-
 start_desktop() {
     local driver=$1
     shift
@@ -163,16 +158,83 @@ start_desktop() {
     use_layout "$@" || { echo "$reply" >&2; return 1; }
 }
 
-# Ends what we started, newest first, then the prefix's server, then X.
+# The program runs as C:\murvatel.exe, so that its command line, which it
+# reads whole, path included, holds no word from the build directory's path.
+install_program() {
+    cp "$1" "$WINEPREFIX/drive_c/murvatel.exe"
+}
+
+# Starts murvatel.exe with the given options, "plainly" or "minimised"
+# (start /min, which passes the exit code on). Sets program_pid, the unix
+# process whose exit code is the program's, and windows_pid, the program's
+# Windows process id.
+program_pid="" windows_pid=""
+start_program() {
+    local options=$1 how=${2:-plainly} tries
+    if [ "$how" = minimised ]; then
+        wine start /min /wait 'C:\murvatel.exe' $options 2>/dev/null &
+    else
+        wine 'C:\murvatel.exe' $options 2>/dev/null &
+    fi
+    program_pid=$!
+    started_pids+=("$program_pid")
+    for tries in $(seq 50); do
+        ask pid murvatel.exe && windows_pid=${reply#ok } && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 5 s for the program to end and sets program_exit to its exit
+# code; a program that does not end is killed and gives "none".
+program_exit=""
+wait_program() {
+    local tries
+    for tries in $(seq 50); do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid"
+            program_exit=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_exit=none
+}
+
+# The pointer as X has it, "X,Y".
+pointer() { xdotool getmouselocation | sed -E 's/x:([0-9-]+) y:([0-9-]+).*/\1,\2/'; }
+
+# Puts the pointer at X,Y, lets a tick see it, then moves it by DX,DY while
+# the program is paused, so that where the pointer got stuck can be read
+# before the program acts on it. Sets $stuck.
+stuck=""
+slide_pointer() {
+    local x=$1 y=$2 dx=$3 dy=$4
+    xdotool mousemove "$x" "$y"
+    sleep 0.1
+    kill -STOP "$program_pid"
+    xdotool mousemove_relative -- "$dx" "$dy"
+    stuck=$(pointer)
+    kill -CONT "$program_pid"
+}
+
+# Ends the Wine processes we started, then the prefix's server, then the X
+# server if it is ours.
 stop_desktop() {
-    local i
+    local pid
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if [ -n "${WINEPREFIX:-}" ]; then
-        for ((i = ${#started_pids[@]} - 1; i > 0; i--)); do kill "${started_pids[i]}" 2>/dev/null || true; done
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
     fi
-    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     started_pids=()
+    if [ -n "$xorg_pid" ]; then
+        kill "$xorg_pid" 2>/dev/null || true
+        wait "$xorg_pid" 2>/dev/null || true
+        xorg_pid=""
+    fi
     rm -rf "$work_dir"
 }

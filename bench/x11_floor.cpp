@@ -1,0 +1,26 @@
+// The floor of a 50 ms pointer poller on X11: sleep, ask for the pointer
+// once, compare it with the last position. Nothing can watch the pointer
+// for less; murvatel's idle cost is measured against this.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <ctime>
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fputs("x11_floor: cannot open the X display\n", stderr);
+        return 1;
+    }
+    const Window rootWindow = DefaultRootWindow(display);
+    int lastX = 0, lastY = 0;
+    for (;;) {
+        const timespec tick{0, 50'000'000};
+        nanosleep(&tick, nullptr);
+        Window root, child;
+        int x, y, windowX, windowY;
+        unsigned int buttons;
+        XQueryPointer(display, rootWindow, &root, &child, &x, &y, &windowX, &windowY, &buttons);
+        if (x != lastX || y != lastY) lastX = x, lastY = y;
+    }
+}

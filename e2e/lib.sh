@@ -180,6 +180,7 @@ start_program() {
     started_pids+=("$program_pid")
     for tries in $(seq 50); do
         ask pid murvatel.exe && windows_pid=${reply#ok } && return 0
+        kill -0 "$program_pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1

@@ -34,7 +34,10 @@ bool NearCorner(const MonitorRect& rect, ScreenPoint point) {
 
 JumpSearch FindJumpTarget(Desktop& desktop, bool CornersOnly, ScreenPoint LastPos,
                           MonitorHandle CurrentMonitor, ScreenPoint& CursorPoint) {
-    const auto [X, Y] = CursorPoint;
+    // Plain copies rather than structured bindings, which the lambdas below
+    // could not capture under clang 14 (the fuzz build).
+    const std::int32_t X = CursorPoint.X;
+    const std::int32_t Y = CursorPoint.Y;
 
     const auto TryTarget = [&](std::int32_t probeX, std::int32_t probeY) {
         const ScreenPoint probe{probeX, probeY};
@@ -64,7 +67,10 @@ JumpSearch FindJumpTarget(Desktop& desktop, bool CornersOnly, ScreenPoint LastPo
         rect = desktop.GetMonitorInfoW(CurrentMonitor);
         if (!rect) return JumpSearch::NoMonitorInfo;
     }
-    const auto [Left, Top, Right, Bottom] = *rect;
+    const std::int32_t Left = rect->Left;
+    const std::int32_t Top = rect->Top;
+    const std::int32_t Right = rect->Right;
+    const std::int32_t Bottom = rect->Bottom;
 
     // A corner pixel: diagonally beyond it whatever the motion, then beyond
     // its side edge unless the cursor moved away from that side, then beyond

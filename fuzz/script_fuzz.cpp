@@ -1,0 +1,59 @@
+// Feeds arbitrary text to the replay tool's script reader. A bad script is
+// refused with the number of one of its lines, a script is accepted only when
+// each of its lines is blank, a comment or a command with a known word, and
+// an accepted script runs to its end; nothing crashes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#include "replay/script.h"
+
+namespace {
+
+constexpr std::string_view Words[] = {"options", "monitor", "clear", "clock", "wait", "tick", "fail"};
+
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "script reader: %s\n", what);
+    std::abort();
+}
+
+bool BlankOrComment(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos ? true : line[0] == '#' && first == 0;
+}
+
+bool StartsWithWord(std::string_view line) {
+    return std::any_of(std::begin(Words), std::end(Words), [line](std::string_view word) {
+        return line.starts_with(word) && (line.size() == word.size() || line[word.size()] == ' ' ||
+                                          line[word.size()] == '\t' || line[word.size()] == '\r');
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    int lines = 0;
+    bool onlyKnownWords = true;
+    for (std::string_view rest = text; !rest.empty(); ++lines) {
+        const auto end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        onlyKnownWords = onlyKnownWords && (BlankOrComment(line) || StartsWithWord(line));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+
+    const auto parsed = murvatel::replay::ParseScript(text);
+    if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
+        Require(error->line >= 1 && error->line <= lines, "refused with a line number outside the script");
+        Require(!error->what.empty(), "refused without a reason");
+        return 0;
+    }
+    Require(onlyKnownWords, "accepted a line that is no command");
+    std::ostringstream out;
+    murvatel::replay::RunScript(std::get<murvatel::replay::Script>(parsed), size % 2 == 1, out);
+    return 0;
+}

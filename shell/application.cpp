@@ -54,6 +54,7 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
+// The kind of error, as the start-up error box names it.
 const char* ErrorKind(const std::exception& error) {
     if (dynamic_cast<const EIntOverflow*>(&error)) return "EIntOverflow";
     if (dynamic_cast<const EOutOfResources*>(&error)) return "EOutOfResources";

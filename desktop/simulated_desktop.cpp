@@ -39,6 +39,7 @@ MonitorHandle SimulatedDesktop::MonitorFromPoint(ScreenPoint point) {
                                     [point](const Monitor& m) { return Holds(m.rect, point); });
     const MonitorHandle handle = found == monitors_.end() ? MonitorHandle::None : found->handle;
     calls.push_back({.op = Op::MonitorFromPoint, .point = point, .monitor = handle});
+    if (handle != MonitorHandle::None && std::exchange(unplugNextFoundMonitor, false)) RemoveMonitor(handle);
     return handle;
 }
 

@@ -41,6 +41,10 @@ public:
     // Each makes the next call of that operation fail.
     bool failNextGetCursorPos = false;
     bool failNextGetMonitorInfoW = false;
+    // Makes the next MonitorFromPoint that finds a monitor remove it right
+    // after answering, as when a monitor is unplugged between the look-up of
+    // the cursor's monitor and the query of its rectangle.
+    bool unplugNextFoundMonitor = false;
 
     // Every call, in order. It has room for many ticks; clear it between
     // ticks where no allocation may happen.

@@ -34,6 +34,17 @@ TEST(SimulatedDesktop, FailuresHitTheNextCallOnly) {
     EXPECT_EQ(Describe(desktop.calls[2]), "GetMonitorInfoW 1 -> failed");
 }
 
+TEST(SimulatedDesktop, UnplugRemovesTheNextMonitorFoundAfterAnswering) {
+    SimulatedDesktop desktop;
+    const MonitorHandle a = desktop.AddMonitor({0, 0, 10, 10});
+    desktop.unplugNextFoundMonitor = true;
+    EXPECT_EQ(desktop.MonitorFromPoint({20, 20}), MonitorHandle::None) << "a miss unplugs nothing";
+    EXPECT_EQ(desktop.MonitorFromPoint({5, 5}), a);
+    EXPECT_EQ(desktop.GetMonitorInfoW(a), std::nullopt);
+    EXPECT_EQ(desktop.MonitorFromPoint({5, 5}), MonitorHandle::None);
+    EXPECT_FALSE(desktop.unplugNextFoundMonitor);
+}
+
 TEST(SimulatedDesktop, ClockReadsTheNearestDoubleOfItsMilliseconds) {
     SimulatedDesktop desktop;
     EXPECT_EQ(desktop.Now(), 46372.0);

@@ -4,7 +4,6 @@
 #
 # After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
 
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
 xorg_pid=""       # set only when we started the X server
 started_pids=()   # the Wine processes we started
@@ -166,8 +165,9 @@ install_program() {
 
 # Starts murvatel.exe with the given options, "plainly" or "minimised"
 # (start /min, which passes the exit code on). Sets program_pid, the unix
-# process whose exit code is the program's, and windows_pid, the program's
-# Windows process id.
+# process whose exit code is the program's (for a plain start the program
+# itself, for a minimised one the start command), and windows_pid, the
+# program's Windows process id.
 program_pid="" windows_pid=""
 start_program() {
     local options=$1 how=${2:-plainly} tries
@@ -208,7 +208,7 @@ wait_program() {
 pointer() { xdotool getmouselocation | sed -E 's/x:([0-9-]+) y:([0-9-]+).*/\1,\2/'; }
 
 # Puts the pointer at X,Y, lets a tick see it, then moves it by DX,DY while
-# the program is paused, so that where the pointer got stuck can be read
+# the program (started plainly) is paused, so that where the pointer got stuck can be read
 # before the program acts on it. Sets $stuck.
 stuck=""
 slide_pointer() {

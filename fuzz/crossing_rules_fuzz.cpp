@@ -52,7 +52,8 @@ void DrawSpan(FuzzedDataProvider& input, std::optional<Span> earlier, std::int32
         return;
     }
     const std::int64_t anchor = std::int64_t{(*earlier)[input.ConsumeBool()]} + input.ConsumeIntegralInRange(-4, 4);
-    const std::int64_t length = input.ConsumeIntegralInRange<std::int64_t>(1, input.ConsumeBool() ? 5000 : std::int64_t{1} << 32);
+    const std::int64_t length =
+        input.ConsumeIntegralInRange<std::int64_t>(1, input.ConsumeBool() ? 5000 : std::int64_t{1} << 32);
     const bool anchorIsLow = input.ConsumeBool();
     low = Saturated(anchorIsLow ? anchor : anchor - length);
     high = Saturated(anchorIsLow ? anchor + length : anchor);
@@ -144,11 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                          [](const auto& call) { return call.failed; });
     Require((result == JumpSearch::NoMonitorInfo) == queryFailed, "NoMonitorInfo iff the rectangle query failed");
 
-    // Every probe before the last one missed; a hit is the last probe's point.
-    for (std::size_t i = 0; i < desktop.calls.size(); ++i) {
-        const auto& call = desktop.calls[i];
-        const bool missed = call.monitor == MonitorHandle::None || call.monitor == current;
-        if (call.op == Op::MonitorFromPoint && i + 1 < desktop.calls.size()) Require(missed, "a probe hit and the search went on");
+    // A probe that hits ends the search: every call before the last one missed.
+    for (auto call = desktop.calls.begin(); call + 1 < desktop.calls.end(); ++call) {
+        if (call->op != Op::MonitorFromPoint) continue;
+        Require(call->monitor == MonitorHandle::None || call->monitor == current, "the search went on after a hit");
     }
     if (result != JumpSearch::Hit) {
         Require(CursorPoint == cursor, "CursorPoint changed without a hit");
@@ -156,8 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& lastCall = desktop.calls.back();
     Require(lastCall.op == Op::MonitorFromPoint && lastCall.point == CursorPoint, "the target is not the last probe");
-    const auto holder = std::find_if(rects.begin(), rects.end(), [&](const MonitorRect& r) { return Holds(r, CursorPoint); });
-    Require(holder != rects.end() && static_cast<std::size_t>(current) - 1 != static_cast<std::size_t>(holder - rects.begin()),
+    const auto holder =
+        std::find_if(rects.begin(), rects.end(), [&](const MonitorRect& r) { return Holds(r, CursorPoint); });
+    Require(holder != rects.end() && static_cast<MonitorHandle>(holder - rects.begin() + 1) != current,
             "the target lies on no monitor or on the cursor's own");
     return 0;
 }

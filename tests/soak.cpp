@@ -134,7 +134,8 @@ std::int32_t NearAnEnd(Random& random, std::int32_t low, std::int32_t high) {
 // heading for a while; a move that would leave every monitor is stopped at
 // the edge of the one it started on, as the system stops it, which is how the
 // cursor comes to be stuck against an edge or in a corner.
-ScreenPoint NextCursor(Random& random, ScreenPoint cursor, ScreenPoint& heading, const std::vector<MonitorRect>& layout) {
+ScreenPoint NextCursor(Random& random, ScreenPoint cursor, ScreenPoint& heading,
+                       const std::vector<MonitorRect>& layout) {
     if (random.OneIn(20)) {
         const std::int64_t speed = random.OneIn(3) ? 300 : 29;
         heading = {Saturated(random.Between(-speed, speed)), Saturated(random.Between(-speed, speed))};
@@ -168,7 +169,9 @@ struct Tick {
 // The first broken promise of a tick, or nullptr.
 const char* Violation(const Tick& t) {
     const std::vector<Call>& calls = t.calls;
-    const auto count = [&](Op op) { return std::count_if(calls.begin(), calls.end(), [op](const Call& c) { return c.op == op; }); };
+    const auto count = [&](Op op) {
+        return std::count_if(calls.begin(), calls.end(), [op](const Call& c) { return c.op == op; });
+    };
     const bool unchanged = t.after.LastPos == t.before.LastPos && t.after.LastJump == t.before.LastJump;
     const bool moved = count(Op::SetCursorPos) > 0;
 
@@ -176,30 +179,37 @@ const char* Violation(const Tick& t) {
     if (count(Op::GetCursorPos) != 1) return "the cursor read more than once";
     if (count(Op::GetMonitorInfoW) > 1) return "more than one rectangle query";
     if (count(Op::MonitorFromPoint) > 5) return "more than the cursor look-up and four probes";
-    if (moved != (!t.raised && t.outcome == TickOutcome::Move)) return "SetCursorPos without a move, or a move without it";
+    if (moved != (!t.raised && t.outcome == TickOutcome::Move)) {
+        return "SetCursorPos without a move, or a move without it";
+    }
     if (!moved && t.cursorAfter != t.cursorBefore) return "the cursor moved without SetCursorPos";
     if (!moved && t.after.LastJump != t.before.LastJump) return "LastJump changed without an allowed move";
     if (t.raised) return unchanged ? nullptr : "the watch changed in a tick that raised";
 
     const ScreenPoint read = calls[0].point;
     switch (t.outcome) {
+        // Each of these ends the tick early and leaves the watch as it was.
         case TickOutcome::NoCursor:
-            return calls.size() == 1 && calls[0].failed && unchanged ? nullptr : "NoCursor";
+            return calls.size() == 1 && calls[0].failed && unchanged ? nullptr : "NoCursor not a failed read alone";
         case TickOutcome::Rest:
-            return calls.size() == 1 && read == t.before.LastPos && unchanged ? nullptr : "Rest";
+            return calls.size() == 1 && read == t.before.LastPos && unchanged ? nullptr : "Rest not at LastPos alone";
         case TickOutcome::Off:
-            return calls.size() == 2 && calls[1].monitor == MonitorHandle::None && unchanged ? nullptr : "Off";
+            return calls.size() == 2 && calls[1].monitor == MonitorHandle::None && unchanged
+                       ? nullptr
+                       : "Off with a monitor under the cursor";
         case TickOutcome::NoMonitorInfo:
-            return calls.back().op == Op::GetMonitorInfoW && calls.back().failed && unchanged ? nullptr : "NoMonitorInfo";
-        default:
-            break;
+            return calls.back().op == Op::GetMonitorInfoW && calls.back().failed && unchanged
+                       ? nullptr
+                       : "NoMonitorInfo without a failed rectangle query";
+        default: break;
     }
     if (read == t.before.LastPos) return "the rules ran on a cursor at LastPos";
     if (calls.size() < 2 || calls[1].op != Op::MonitorFromPoint || calls[1].monitor == MonitorHandle::None) {
         return "the rules ran without the cursor's monitor";
     }
     const MonitorHandle current = calls[1].monitor;
-    const auto query = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.op == Op::GetMonitorInfoW; });
+    const auto query =
+        std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.op == Op::GetMonitorInfoW; });
     const bool hasRect = query != calls.end() && !query->failed;
     const MonitorRect rect = hasRect ? query->rect : MonitorRect{};
     if (hasRect && !Holds(rect, read)) return "the cursor's monitor does not hold it";
@@ -224,7 +234,8 @@ const char* Violation(const Tick& t) {
         if (std::exchange(firstProbe, false) && slow && probe.point == projection) continue;
         if (!hasRect) return "a probe beyond the edge before the rectangle query";
         const std::int64_t px = probe.point.X, py = probe.point.Y;
-        if (std::max(std::abs(px - read.X), std::abs(py - read.Y)) != EdgeMargin) return "a probe not two pixels from the cursor";
+        if (std::max(std::abs(px - read.X), std::abs(py - read.Y)) != EdgeMargin)
+            return "a probe not two pixels from the cursor";
         if (Holds(rect, probe.point)) return "an edge probe on the cursor's own monitor";
         if (read.X != rect.Left && read.X != rect.Right - 1 && read.Y != rect.Top && read.Y != rect.Bottom - 1) {
             return "an edge probe from a cursor off the outermost rows and columns";
@@ -235,8 +246,9 @@ const char* Violation(const Tick& t) {
             return "a probe away from the corners with CornersOnly";
         }
         const bool beyondX = px < rect.Left || px >= rect.Right, beyondY = py < rect.Top || py >= rect.Bottom;
-        if (beyondX != beyondY && ((px >= rect.Right && read.X < t.before.LastPos.X) || (px < rect.Left && read.X > t.before.LastPos.X) ||
-                                   (py >= rect.Bottom && read.Y < t.before.LastPos.Y) || (py < rect.Top && read.Y > t.before.LastPos.Y))) {
+        if (beyondX != beyondY &&
+            ((px >= rect.Right && read.X < t.before.LastPos.X) || (px < rect.Left && read.X > t.before.LastPos.X) ||
+             (py >= rect.Bottom && read.Y < t.before.LastPos.Y) || (py < rect.Top && read.Y > t.before.LastPos.Y))) {
             return "a probe beyond a side the cursor moved away from";
         }
     }
@@ -247,7 +259,8 @@ const char* Violation(const Tick& t) {
             if (hit || count(Op::Now) > 0) return "None after a hit, or with the clock read";
             return t.after.LastPos == read && t.after.LastJump == t.before.LastJump ? nullptr : "None";
         case TickOutcome::Move:
-            if (!hit || calls.back().op != Op::SetCursorPos || calls.back().point != hit->point) return "Move not to the hit";
+            if (!hit || calls.back().op != Op::SetCursorPos || calls.back().point != hit->point)
+                return "Move not to the hit";
             if (t.after.LastPos != hit->point) return "LastPos is not the target after a move";
             if (t.settings.JumpLag > 0) {
                 if (count(Op::Now) != 2 || !(Extended(t.before.LastJump) + t.settings.JumpLag < clock->time)) {
@@ -262,8 +275,7 @@ const char* Violation(const Tick& t) {
                            !(Extended(t.before.LastJump) + t.settings.JumpLag < clock->time)
                        ? nullptr
                        : "a hold after the cool-down ran out";
-        default:
-            return "an outcome that the rules cannot give";
+        default: return "an outcome that the rules cannot give";
     }
 }
 
@@ -344,14 +356,18 @@ int main(int argc, char** argv) {
         // end normally are held to allocating nothing.
         const char* violation = !overflowed && allocations != allocationsBefore ? "a tick allocated memory" : nullptr;
         if (!violation) {
-            violation = Violation({settings, before, watch, cursorBefore, desktop.cursor, desktop.calls, overflowed, outcome});
+            violation =
+                Violation({settings, before, watch, cursorBefore, desktop.cursor, desktop.calls, overflowed, outcome});
         }
         if (violation) {
             std::printf("tick %lld of seed %llu: %s\n", n, seed, violation);
-            std::printf("CornersOnly=%d JumpLag=%.17g LastPos %d %d LastJump %.17g -> outcome %s%s, LastPos %d %d LastJump %.17g\n",
-                        settings.CornersOnly, settings.JumpLag, before.LastPos.X, before.LastPos.Y, before.LastJump,
-                        OutcomeName(outcome), overflowed ? " (raised)" : "", watch.LastPos.X, watch.LastPos.Y, watch.LastJump);
-            for (const MonitorRect& r : layout) std::printf("  monitor %d %d %d %d\n", r.Left, r.Top, r.Right, r.Bottom);
+            std::printf(
+                "CornersOnly=%d JumpLag=%.17g LastPos %d %d LastJump %.17g -> outcome %s%s, LastPos %d %d LastJump "
+                "%.17g\n",
+                settings.CornersOnly, settings.JumpLag, before.LastPos.X, before.LastPos.Y, before.LastJump,
+                OutcomeName(outcome), overflowed ? " (raised)" : "", watch.LastPos.X, watch.LastPos.Y, watch.LastJump);
+            for (const MonitorRect& r : layout)
+                std::printf("  monitor %d %d %d %d\n", r.Left, r.Top, r.Right, r.Bottom);
             for (const auto& call : desktop.calls) std::printf("  %s\n", Describe(call).c_str());
             return 1;
         }

@@ -15,7 +15,6 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>

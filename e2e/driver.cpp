@@ -8,13 +8,19 @@
 //   close PID NAME         posts WM_CLOSE to PID's top-level window whose class or title is NAME
 //   box PID                caption and text of PID's visible message box
 //   dismiss PID            presses OK on PID's message box
+//   resources PID          PID's GDI and USER objects by GetGuiResources, and the live
+//                          objects in its GDI handle table: "GDI USER TABLE"
+//   await X Y              waits up to 1 s for the cursor to leave X,Y: "MS X,Y", the
+//                          milliseconds it took and where the cursor went
 //
 // Answers begin with "ok" or "error". Each is flushed at once, as the harness
 // waits for it before the next step.
 #include <windows.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -151,6 +157,58 @@ std::string Dismiss(DWORD process) {
     return "ok";
 }
 
+// The live objects in a process's GDI handle table, whose address the x64
+// process environment block holds at 0xF8; -1 when it cannot be read. Wine
+// keeps such a table as Windows does, but answers GetGuiResources with 0.
+int GdiTableObjects(HANDLE process) {
+    struct Entry {
+        std::uint64_t object;
+        std::uint32_t owner;
+        std::uint16_t unique;
+        std::uint8_t type;  // 0 for a free entry
+        std::uint8_t flags;
+        std::uint64_t user;
+    };
+    static_assert(sizeof(Entry) == 24);
+    PROCESS_BASIC_INFORMATION basic{};
+    std::uint64_t table = 0;
+    std::vector<Entry> entries(0x10000);
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 ||
+        !ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + 0xF8, &table, sizeof table,
+                           nullptr) ||
+        !table ||
+        !ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
+                           entries.size() * sizeof(Entry), nullptr))
+        return -1;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.type != 0; }));
+}
+
+std::string Resources(DWORD process) {
+    HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process);
+    if (!handle) return "error cannot open process " + std::to_string(process);
+    const DWORD gdi = GetGuiResources(handle, GR_GDIOBJECTS), user = GetGuiResources(handle, GR_USEROBJECTS);
+    const int table = GdiTableObjects(handle);
+    CloseHandle(handle);
+    return "ok " + std::to_string(gdi) + " " + std::to_string(user) + " " + std::to_string(table);
+}
+
+// Polls every millisecond or so: the answer is as precise as Sleep(1).
+std::string Await(int x, int y) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (;;) {
+        POINT cursor;
+        QueryPerformanceCounter(&now);
+        const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+        if (GetCursorPos(&cursor) && (cursor.x != x || cursor.y != y)) {
+            return "ok " + std::to_string(ms) + " " + std::to_string(cursor.x) + "," + std::to_string(cursor.y);
+        }
+        if (ms > 1000) return "error the cursor stayed at " + std::to_string(x) + "," + std::to_string(y);
+        Sleep(1);
+    }
+}
+
 std::string Answer(const std::string& line) {
     std::istringstream words(line);
     std::string command;
@@ -160,6 +218,11 @@ std::string Answer(const std::string& line) {
         int x = 0, y = 0;
         if (!(words >> x >> y)) return "error usage: cursor X Y";
         return SetCursorPos(x, y) ? "ok" : "error SetCursorPos failed";
+    }
+    if (command == "await") {
+        int x = 0, y = 0;
+        if (!(words >> x >> y)) return "error usage: await X Y";
+        return Await(x, y);
     }
     if (command == "pid") {
         std::string image;
@@ -171,6 +234,7 @@ std::string Answer(const std::string& line) {
     if (command == "windows") return Windows(process);
     if (command == "box") return Box(process);
     if (command == "dismiss") return Dismiss(process);
+    if (command == "resources") return Resources(process);
     if (command == "close") {
         std::string name;
         std::getline(words >> std::ws, name);

@@ -1,6 +1,6 @@
-# Shared by e2e/run and e2e/demo: a headless X server with real monitors,
-# a fresh Wine prefix on it, the driver program, and the clean-up of all of
-# it by process id. Source it; it sets no traps of its own.
+# Shared by e2e/run, e2e/run-x11 and e2e/demo: a headless X server with real
+# monitors, a fresh Wine prefix on it, the driver program, and the clean-up
+# of all of it by process id. Source it; it sets no traps of its own.
 #
 # After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
 
@@ -184,6 +184,18 @@ start_program() {
         sleep 0.1
     done
     return 1
+}
+
+# Starts the X11 program with the given options, its standard error in
+# $work_dir/stderr; sets program_pid. It runs as "murvatel": it reads its
+# whole command line, its own path first, and the build directory's path
+# must not lend it a word.
+start_x11_program() {
+    local binary=$1 options=$2
+    # shellcheck disable=SC2086
+    (exec -a murvatel "$binary" $options) 2>"$work_dir/stderr" &
+    program_pid=$!
+    started_pids+=("$program_pid")
 }
 
 # Waits up to 5 s for the program to end and sets program_exit to its exit

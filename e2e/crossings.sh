@@ -1,0 +1,146 @@
+# The crossings that both end-to-end runs check, murvatel.exe under Wine
+# and murvatel on X11, with their runner. Source it after e2e/lib.sh; the
+# run defines what differs between the two:
+#   start_murvatel OPTIONS   starts the program, setting program_pid
+#   end_murvatel             ends it the normal way, setting program_exit
+#   show_layout MONITOR...   lays the monitors out and waits until the
+#                            program's desktop sees them; $reply says why not
+#   before_placing           readies the desktop for the next placement
+# and calls run_crossings, which counts in $passed and $failed.
+
+# Monitor layouts, "WxH+X+Y" each, the primary first.
+declare -A layouts=(
+    [single]="1024x768+0+0"
+    [side]="1024x768+0+0 1024x768+1024+0"
+    [diagonal]="1024x768+0+0 1024x768+1024+768"
+    [shorter]="1024x768+0+0 1024x766+1024+0"
+)
+
+# Crossings. The pointer is put at a point, or put there and then moved
+# relatively, and must then be stuck at the given pixel (checked while the
+# program is paused); at the end it must rest where Murvatel carried it, or
+# where it was put when it must be left alone. A change of options restarts
+# the program; a change of layout happens while it runs.
+crossings=(
+# case | options | layout | pointer | ends at
+"road of one event: moved right along the last row, stuck on the corner pixel, carried two pixels beyond it |  | diagonal | 900,767 then +300,0 stuck at 1023,767 | 1025,769"
+"shorter neighbour: the bottom-right corner goes beside it, to probe 2's point |  | shorter | 1023,767 | 1025,765"
+"edge with a monitor beyond is crossed |  | side | 1023,400 | 1025,400"
+"edge with nothing beyond is left alone |  | side | 500,767 | 500,767"
+"interior point is left alone |  | side | 500,400 | 500,400"
+"right edge of a single monitor is left alone |  | single | 1023,400 | 1023,400"
+"layout changed at run time: a monitor added beside it is crossed to at once |  | side | 1023,400 | 1025,400"
+"corners: an edge away from the corners is not crossed | corners | side | 1023,400 | 1023,400"
+"corners: a corner is crossed | corners | diagonal | 1023,767 | 1025,769"
+"lag 1000: the first jump is made | lag 1000 | diagonal | 1023,767 | 1025,769"
+"lag 1000: a second jump soon after is held back, and made once the lag has run out | lag 1000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
+)
+
+passed=0 failed=0
+pass() { passed=$((passed + 1)); echo "PASS  $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL  $1: $2"; }
+
+trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]}"}"; }
+
+# Waits for the pointer to reach a point; a point equal to where it was put
+# means "left alone", which is checked after 8 ticks.
+seen="" put_at=""
+jump_seen_at=0
+wait_for_pointer() {
+    local want=$1 put=$2 tries
+    if [ "$want" = "$put" ]; then
+        sleep 0.4
+        seen=$(pointer)
+        [ "$seen" = "$want" ]
+        return
+    fi
+    for tries in $(seq 50); do
+        seen=$(pointer)
+        if [ "$seen" = "$want" ]; then
+            jump_seen_at=$(now_ms)
+            return 0
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Puts the pointer as a case's "pointer" column says; returns 1 with $seen
+# when it did not stop where the case says it must.
+put_pointer() {
+    local how=$1
+    before_placing
+    if [[ $how =~ ^([0-9]+),([0-9]+)\ then\ \+?(-?[0-9]+),\+?(-?[0-9]+)\ stuck\ at\ ([0-9]+,[0-9]+)$ ]]; then
+        put_at=${BASH_REMATCH[5]}
+        slide_pointer "${BASH_REMATCH[@]:1:4}"
+        seen=$stuck
+        [ "$seen" = "$put_at" ]
+    else
+        xdotool mousemove "${how%,*}" "${how#*,}"
+        put_at=$how
+    fi
+}
+
+current_layout=""
+program_options=none # options of the running program, "none" when none runs
+run_crossing() {
+    local name options layout how ends_at
+    IFS='|' read -r name options layout how ends_at <<<"$1"
+    name=$(trim "$name") options=$(trim "$options") layout=$(trim "$layout") how=$(trim "$how") ends_at=$(trim "$ends_at")
+
+    if [ "$options" != "$program_options" ]; then
+        [ "$program_options" != none ] && end_crossings_program
+        start_murvatel "$options" || { fail "$name" "murvatel $options did not start"; return; }
+        program_options=$options
+    fi
+    if [ "$layout" != "$current_layout" ]; then
+        show_layout ${layouts[$layout]} || { fail "$name" "$reply"; return; }
+        current_layout=$layout
+    fi
+
+    local after_lag="" lag
+    if [[ $ends_at =~ ^(.*)\ once\ the\ lag\ has\ run\ out$ ]]; then
+        ends_at=${BASH_REMATCH[1]} after_lag=yes
+        lag=${options##*lag }
+    fi
+    if ! put_pointer "$how"; then
+        fail "$name" "expected the pointer stuck at $put_at, saw it at $seen"
+        return
+    fi
+    if [ -n "$after_lag" ]; then
+        # Held back: still in place shortly before the lag since the last
+        # jump has run out (the real jump was a little before we saw it).
+        local hold_until=$((jump_seen_at + lag - 300))
+        if [ "$(now_ms)" -ge "$hold_until" ]; then
+            fail "$name" "the pointer was put only after the lag had nearly run out"
+            return
+        fi
+        sleep "$(awk -v ms=$((hold_until - $(now_ms))) 'BEGIN { print ms / 1000 }')"
+        seen=$(pointer)
+        if [ "$seen" != "$put_at" ]; then
+            fail "$name" "expected the jump held back, at $put_at, within the lag; saw the pointer at $seen"
+            return
+        fi
+    fi
+    if wait_for_pointer "$ends_at" "$put_at"; then
+        pass "$name"
+    else
+        fail "$name" "expected the pointer at $ends_at, saw it at $seen"
+    fi
+}
+
+end_crossings_program() {
+    local options=$program_options
+    end_murvatel
+    program_options=none
+    [ "$program_exit" = 0 ] ||
+        fail "murvatel $options ends normally after its crossings" "expected exit code 0, saw $program_exit"
+}
+
+run_crossings() {
+    local row
+    for row in "${crossings[@]}"; do run_crossing "$row"; done
+    [ "$program_options" != none ] && end_crossings_program
+}

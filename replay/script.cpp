@@ -25,10 +25,10 @@ std::u16string Utf16(std::string_view text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
         if (length == 0 || i + length > text.size()) throw Failure{"invalid UTF-8"};
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             if ((next >> 6) != 0x2) throw Failure{"invalid UTF-8"};
             code = (code << 6) | (next & 0x3F);
@@ -43,7 +43,7 @@ std::u16string Utf16(std::string_view text) {
             out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
         }
-        i += static_cast<std::size_t>(length);
+        i += length;
     }
     return out;
 }
@@ -132,19 +132,6 @@ Command ParseLine(std::string_view line, bool ticked, bool& hasOptions) {
     throw Failure{"unknown word '" + std::string(word) + "'"};
 }
 
-const char* OutcomeWord(TickOutcome outcome) {
-    switch (outcome) {
-        case TickOutcome::Rest: return "rest";
-        case TickOutcome::NoCursor: return "nocursor";
-        case TickOutcome::Off: return "off";
-        case TickOutcome::NoMonitorInfo: return "nomonitorinfo";
-        case TickOutcome::None: return "none";
-        case TickOutcome::Move: return "move";
-        case TickOutcome::Hold: return "hold";
-    }
-    return "?";
-}
-
 std::string Number(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -216,7 +203,7 @@ void RunScript(const Script& script, bool printCalls, std::ostream& out) {
             std::string outcome;
             try {
                 const TickOutcome result = CheckCursor(desktop, settings, watch);
-                outcome = OutcomeWord(result);
+                outcome = OutcomeName(result);
                 if (result == TickOutcome::Move || result == TickOutcome::Hold) {
                     outcome += ' ' + std::to_string(watch.LastPos.X) + ' ' + std::to_string(watch.LastPos.Y);
                 }

@@ -1,25 +1,9 @@
-// Replaces the global allocator of the test program to count allocations,
-// and shows that ticks of the watch allocate nothing on any path.
+// Ticks of the watch allocate nothing on any path.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "desktop/simulated_desktop.h"
+#include "tests/allocation_counter.h"
 #include "unstick/cursor_watch.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace murvatel {
 namespace {
@@ -36,7 +20,7 @@ TEST(NoAllocation, TicksOnEveryPathAllocateNothing) {
                                 {1919, 1079}, {1880, 1079}, {1919, 1079}, {1919, 500},  {1900, 500},
                                 {-50, -50},   {0, 0},       {0, 1079},    {1919, 0},    {1919, 1079}};
 
-    const long before = allocations;
+    const long before = AllocationCount();
     for (int round = 0; round < 1000; ++round) {
         for (const ScreenPoint point : path) {
             desktop.cursor = point;
@@ -45,7 +29,7 @@ TEST(NoAllocation, TicksOnEveryPathAllocateNothing) {
             desktop.clockMs += 50;
         }
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -23,22 +23,11 @@
 #include <vector>
 
 #include "desktop/simulated_desktop.h"
+#include "tests/allocation_counter.h"
 #include "settings/options.h"
 #include "unstick/checked.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
-
-namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace murvatel {
 namespace {
@@ -279,19 +268,6 @@ const char* Violation(const Tick& t) {
     }
 }
 
-const char* OutcomeName(TickOutcome outcome) {
-    switch (outcome) {
-        case TickOutcome::Rest: return "rest";
-        case TickOutcome::NoCursor: return "nocursor";
-        case TickOutcome::Off: return "off";
-        case TickOutcome::NoMonitorInfo: return "nomonitorinfo";
-        case TickOutcome::None: return "none";
-        case TickOutcome::Move: return "move";
-        case TickOutcome::Hold: return "hold";
-    }
-    return "?";
-}
-
 }  // namespace
 }  // namespace murvatel
 
@@ -346,7 +322,7 @@ int main(int argc, char** argv) {
         desktop.calls.clear();
         bool overflowed = false;
         TickOutcome outcome = TickOutcome::Rest;
-        const long allocationsBefore = allocations;
+        const long allocationsBefore = AllocationCount();
         try {
             outcome = CheckCursor(desktop, settings, watch);
         } catch (const EIntOverflow&) {
@@ -354,7 +330,7 @@ int main(int argc, char** argv) {
         }
         // Raising the error builds its message on the heap; only ticks that
         // end normally are held to allocating nothing.
-        const char* violation = !overflowed && allocations != allocationsBefore ? "a tick allocated memory" : nullptr;
+        const char* violation = !overflowed && AllocationCount() != allocationsBefore ? "a tick allocated memory" : nullptr;
         if (!violation) {
             violation =
                 Violation({settings, before, watch, cursorBefore, desktop.cursor, desktop.calls, overflowed, outcome});

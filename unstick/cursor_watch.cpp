@@ -17,6 +17,19 @@ bool CoolDownAllows(Desktop& desktop, double JumpLag, double& LastJump) {
 
 }  // namespace
 
+const char* OutcomeName(TickOutcome outcome) {
+    switch (outcome) {
+        case TickOutcome::Rest: return "rest";
+        case TickOutcome::NoCursor: return "nocursor";
+        case TickOutcome::Off: return "off";
+        case TickOutcome::NoMonitorInfo: return "nomonitorinfo";
+        case TickOutcome::None: return "none";
+        case TickOutcome::Move: return "move";
+        case TickOutcome::Hold: return "hold";
+    }
+    return "?";
+}
+
 TickOutcome CheckCursor(Desktop& desktop, const Settings& settings, WatchState& watch) {
     const std::optional<ScreenPoint> cursor = desktop.GetCursorPos();
     if (!cursor) return TickOutcome::NoCursor;

@@ -25,6 +25,9 @@ enum class TickOutcome {
     Hold,           // a target was found, the cool-down held the jump back
 };
 
+// The outcome as one lower-case word, as the replay tool prints it.
+const char* OutcomeName(TickOutcome outcome);
+
 // A tick that cannot read the cursor or its monitor's rectangle leaves the
 // watch state as it was, so the next tick tries again. An EIntOverflow from
 // the rules ends the tick in the same way and passes on to the caller.

@@ -11,13 +11,6 @@ started_pids=()   # the Wine processes we started
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# The first display number from 40 up that no X server holds.
-free_display() {
-    local n=40
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
-}
-
 # Xorg with the dummy video driver: unlike Xvfb it has RandR outputs, which
 # is what Wine reads its monitors from.
 start_xorg() {
@@ -46,19 +39,21 @@ Section "Screen"
     EndSubSection
 EndSection
 EOF
-    local display
-    display=$(free_display)
-    Xorg ":$display" -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log" \
-        -noreset -nolisten tcp -novtswitch -sharevts >/dev/null 2>&1 &
+    # Xorg takes the first free display number itself and writes it to fd 3
+    # once it accepts connections, so two runs started together never clash.
+    Xorg -displayfd 3 -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log" \
+        -noreset -nolisten tcp -novtswitch -sharevts 3>"$work_dir/display" >/dev/null 2>&1 &
     xorg_pid=$!
-    export DISPLAY=":$display"
     local tries
     for tries in $(seq 100); do
-        xrandr >/dev/null 2>&1 && return 0
+        if [ -s "$work_dir/display" ]; then
+            export DISPLAY=":$(head -1 "$work_dir/display")"
+            xrandr >/dev/null 2>&1 && return 0
+        fi
         kill -0 "$xorg_pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "Xorg did not start on $DISPLAY; see $work_dir/xorg.log" >&2
+    echo "Xorg did not start; see $work_dir/xorg.log" >&2
     return 1
 }
 

@@ -16,8 +16,7 @@ public:
     std::optional<ScreenPoint> GetCursorPos() override { return cursor; }
     MonitorHandle MonitorFromPoint(ScreenPoint p) override {
         for (std::uintptr_t i = 0; i < 2; ++i) {
-            const MonitorRect& r = monitors_[i];
-            if (r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom) return MonitorHandle{i + 1};
+            if (Holds(monitors_[i], p)) return MonitorHandle{i + 1};
         }
         return MonitorHandle::None;
     }

@@ -28,6 +28,11 @@ struct MonitorRect {
     friend bool operator==(const MonitorRect&, const MonitorRect&) = default;
 };
 
+// Whether the point lies on the monitor of that rectangle.
+inline bool Holds(const MonitorRect& rect, ScreenPoint point) {
+    return rect.Left <= point.X && point.X < rect.Right && rect.Top <= point.Y && point.Y < rect.Bottom;
+}
+
 // Opaque identity of one monitor; only tested for null and compared.
 enum class MonitorHandle : std::uintptr_t { None = 0 };
 

@@ -5,14 +5,6 @@
 #include <utility>
 
 namespace murvatel {
-namespace {
-
-bool Holds(const MonitorRect& rect, ScreenPoint point) {
-    return rect.Left <= point.X && point.X < rect.Right && rect.Top <= point.Y && point.Y < rect.Bottom;
-}
-
-}  // namespace
-
 SimulatedDesktop::SimulatedDesktop() { calls.reserve(64); }
 
 MonitorHandle SimulatedDesktop::AddMonitor(MonitorRect rect) {

@@ -89,8 +89,7 @@ std::optional<ScreenPoint> X11Desktop::GetCursorPos() {
 
 MonitorHandle X11Desktop::MonitorFromPoint(ScreenPoint point) {
     for (const Monitor& monitor : Monitors()) {
-        const MonitorRect& r = monitor.rect;
-        if (r.Left <= point.X && point.X < r.Right && r.Top <= point.Y && point.Y < r.Bottom) return monitor.handle;
+        if (Holds(monitor.rect, point)) return monitor.handle;
     }
     return NoMonitor;
 }

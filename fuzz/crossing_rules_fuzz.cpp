@@ -68,10 +68,6 @@ std::int32_t OnSpan(FuzzedDataProvider& input, std::int32_t low, std::int32_t hi
     }
 }
 
-bool Holds(const MonitorRect& rect, ScreenPoint point) {
-    return rect.Left <= point.X && point.X < rect.Right && rect.Top <= point.Y && point.Y < rect.Bottom;
-}
-
 bool NearLimit(std::int32_t v) { return v <= Limits::min() + 3 || v >= Limits::max() - 3; }
 
 // The only inputs whose arithmetic can leave the 32-bit range: an edge of the

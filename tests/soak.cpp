@@ -57,10 +57,6 @@ std::int32_t Saturated(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
 }
 
-bool Holds(const MonitorRect& rect, ScreenPoint point) {
-    return rect.Left <= point.X && point.X < rect.Right && rect.Top <= point.Y && point.Y < rect.Bottom;
-}
-
 // One to six monitors, each beside, above, below or diagonal to an earlier
 // one, aligned or shifted by a few pixels or by much; sizes down to a single
 // pixel. Now and then the whole layout is moved against a limit of the range.

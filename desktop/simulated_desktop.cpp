@@ -57,6 +57,7 @@ std::u16string SimulatedDesktop::GetCommandLineW() {
 
 double SimulatedDesktop::Now() {
     const double time = DaysFromMs(clockMs);
+    clockMs += clockStepMs;
     calls.push_back({.op = Op::Now, .time = time});
     return time;
 }

@@ -36,6 +36,9 @@ public:
 
     // The local clock, in whole milliseconds since 30 December 1899.
     std::int64_t clockMs = 46'372 * MsPerDay;  // 16 December 2026, midnight
+    // Added to the clock after each reading, so that two readings within one
+    // tick can differ as on a real desktop.
+    std::int64_t clockStepMs = 0;
     ScreenPoint cursor;
     std::u16string commandLine;
     // Each makes the next call of that operation fail.

@@ -88,6 +88,9 @@ TEST_F(CursorWatch, OffMonitorKeepsTheOlderLastPos) {
 
 TEST_F(CursorWatch, CoolDownHoldsASecondJumpBack) {
     SetLagMs(500);
+    // Each clock reading is 1 ms after the one before, so the two readings
+    // of a jump differ.
+    desktop.clockStepMs = 1;
     Tick(ScreenPoint{1880, 1079});
 
     // The first jump after start-up always passes: LastJump is 0.0.
@@ -95,7 +98,7 @@ TEST_F(CursorWatch, CoolDownHoldsASecondJumpBack) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"GetCursorPos -> 1919 1079", "MonitorFromPoint 1919 1079 -> 1",
                                                  "GetMonitorInfoW 1 -> 0 0 1920 1080",
                                                  "MonitorFromPoint 1921 1081 -> 2", "Now -> 46372.000000578701",
-                                                 "Now -> 46372.000000578701", "SetCursorPos 1921 1081"}));
+                                                 "Now -> 46372.000000590277", "SetCursorPos 1921 1081"}));
     const double jumpedAt = watch.LastJump;
     EXPECT_EQ(jumpedAt, desktop.calls[5].time) << "the second reading is kept";
 
@@ -151,24 +154,31 @@ TEST_F(CursorWatch, CoolDownFollowsTheWallClock) {
     EXPECT_EQ(Tick(RightEdge), TickOutcome::Move);
 }
 
-TEST_F(CursorWatch, CoolDownComparesStrictlyInExtendedPrecision) {
-    // Find a lag and a pair of clock readings whose double sum rounds onto the
-    // later reading while the exact sum lies just below it: only a comparison
-    // carried in extended precision lets that jump through.
-    const double lag = 1 / MsPerDayD;
-    for (std::int64_t ms = desktop.clockMs; ms < desktop.clockMs + 100'000; ++ms) {
-        const double last = DaysFromMs(ms);
-        const double now = DaysFromMs(ms + 1);
-        const bool exactlyBelow = Extended(last) + lag < now;
-        if (exactlyBelow == (last + lag < now)) continue;
-
-        settings.JumpLag = lag;
-        watch = {.LastPos = {1880, 500}, .LastJump = last};
-        desktop.clockMs = ms + 1;
-        EXPECT_EQ(Tick(RightEdge), exactlyBelow ? TickOutcome::Move : TickOutcome::Hold);
-        return;
+TEST_F(CursorWatch, CoolDownIsStrictAndSumsInExtendedPrecision) {
+    struct Case {
+        const char* what;
+        std::int64_t lastJumpMs;
+        int lagMs;
+        std::int64_t nowMs;
+        TickOutcome expected;
+    };
+    constexpr std::int64_t Day = 46'372 * MsPerDay;
+    static constexpr Case cases[] = {
+        // 46372 + 0.5 is exact in every precision and equals the reading.
+        {"sum equal to the reading", Day, 43'200'000, Day + 43'200'000, TickOutcome::Hold},
+        {"sum one ms below the reading", Day, 43'200'000, Day + 43'200'001, TickOutcome::Move},
+        // The lag of 1 ms is 1590.73 units in the last place of a double near
+        // 46372 days, the reading 1 ms later is 1591 units on: the double sum
+        // rounds onto the reading, the 64-bit-significand sum stays below it.
+        {"sum below the reading only in extended precision", Day, 1, Day + 1, TickOutcome::Move},
+    };
+    for (const Case& c : cases) {
+        SetLagMs(c.lagMs);
+        watch = {.LastPos = {1880, 500}, .LastJump = DaysFromMs(c.lastJumpMs)};
+        desktop.clockMs = c.nowMs;
+        desktop.cursor = {1880, 500};
+        EXPECT_EQ(Tick(RightEdge), c.expected) << c.what;
     }
-    GTEST_SKIP() << "no reading pair where double and extended sums disagree";
 }
 
 TEST_F(CursorWatch, FailedReadsLeaveTheStateForTheNextTick) {

@@ -3,7 +3,8 @@
 // touch, overlap or miss each other by a pixel, now and then changed between
 // ticks or placed at the limits of the 32-bit range, with monitors unplugged
 // between the cursor look-up and the rectangle query, failing GetCursorPos
-// and GetMonitorInfoW, a clock that jumps back and forth, and cursor paths
+// and GetMonitorInfoW, a clock that jumps back and forth and may move on
+// between two readings of one tick, and cursor paths
 // that rest, creep, rush, get stopped by the edges and sit on edges and
 // corners. Every tick is checked from the desktop's call log against what the
 // watch promises: the outcome of each path, LastJump changing only on an
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
         if (n == 0 || random.OneIn(500)) {
             layout = RandomLayout(random);
             settings = RandomSettings(random);
+            desktop.clockStepMs = random.Between(0, 2);
             plugIn();
         } else if (random.OneIn(1000) && layout.size() > 1) {
             layout.erase(layout.begin() + random.Between(0, static_cast<std::int64_t>(layout.size()) - 1));

@@ -15,12 +15,11 @@ public:
 };
 
 // Days and the sums formed on them are carried with a 64-bit significand,
-// as the cool-down comparison and the lag conversion need it.
+// as the cool-down comparison and the lag conversion need it. Where long
+// double is narrower (or wider) the build stops here rather than compare
+// differently.
 using Extended = long double;
-#if defined(__x86_64__) || defined(__i386__)
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "extended precision needs a 64-bit significand");
-#endif
+static_assert(std::numeric_limits<Extended>::digits == 64, "extended precision needs a 64-bit significand");
 
 namespace checked {
 

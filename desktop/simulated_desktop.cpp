@@ -1,6 +1,5 @@
 #include "desktop/simulated_desktop.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -9,15 +8,13 @@ SimulatedDesktop::SimulatedDesktop() { calls.reserve(64); }
 
 MonitorHandle SimulatedDesktop::AddMonitor(MonitorRect rect) {
     const auto handle = static_cast<MonitorHandle>(++lastHandle_);
-    monitors_.push_back({handle, rect});
+    monitors_.Add(handle, rect);
     return handle;
 }
 
-void SimulatedDesktop::RemoveMonitor(MonitorHandle monitor) {
-    std::erase_if(monitors_, [monitor](const Monitor& m) { return m.handle == monitor; });
-}
+void SimulatedDesktop::RemoveMonitor(MonitorHandle monitor) { monitors_.Remove(monitor); }
 
-void SimulatedDesktop::ClearMonitors() { monitors_.clear(); }
+void SimulatedDesktop::ClearMonitors() { monitors_.Clear(); }
 
 std::optional<ScreenPoint> SimulatedDesktop::GetCursorPos() {
     const bool failed = std::exchange(failNextGetCursorPos, false);
@@ -27,22 +24,18 @@ std::optional<ScreenPoint> SimulatedDesktop::GetCursorPos() {
 }
 
 MonitorHandle SimulatedDesktop::MonitorFromPoint(ScreenPoint point) {
-    const auto found = std::find_if(monitors_.begin(), monitors_.end(),
-                                    [point](const Monitor& m) { return Holds(m.rect, point); });
-    const MonitorHandle handle = found == monitors_.end() ? MonitorHandle::None : found->handle;
+    const MonitorHandle handle = monitors_.Find(point);
     calls.push_back({.op = Op::MonitorFromPoint, .point = point, .monitor = handle});
     if (handle != MonitorHandle::None && std::exchange(unplugNextFoundMonitor, false)) RemoveMonitor(handle);
     return handle;
 }
 
 std::optional<MonitorRect> SimulatedDesktop::GetMonitorInfoW(MonitorHandle monitor) {
-    const auto found = std::find_if(monitors_.begin(), monitors_.end(),
-                                    [monitor](const Monitor& m) { return m.handle == monitor; });
-    const bool failed = std::exchange(failNextGetMonitorInfoW, false) || found == monitors_.end();
-    calls.push_back({.op = Op::GetMonitorInfoW, .monitor = monitor, .rect = failed ? MonitorRect{} : found->rect,
-                     .failed = failed});
-    if (failed) return std::nullopt;
-    return found->rect;
+    std::optional<MonitorRect> rect = monitors_.Find(monitor);
+    if (std::exchange(failNextGetMonitorInfoW, false)) rect.reset();
+    calls.push_back({.op = Op::GetMonitorInfoW, .monitor = monitor, .rect = rect.value_or(MonitorRect{}),
+                     .failed = !rect});
+    return rect;
 }
 
 void SimulatedDesktop::SetCursorPos(ScreenPoint point) {

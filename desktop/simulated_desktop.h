@@ -10,6 +10,7 @@
 
 #include "desktop/day_clock.h"
 #include "desktop/desktop.h"
+#include "desktop/monitor_list.h"
 
 namespace murvatel {
 
@@ -61,11 +62,7 @@ public:
     double Now() override;
 
 private:
-    struct Monitor {
-        MonitorHandle handle;
-        MonitorRect rect;
-    };
-    std::vector<Monitor> monitors_;
+    MonitorList monitors_;
     std::uintptr_t lastHandle_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "desktop/x11_desktop.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,8 +13,6 @@
 
 namespace murvatel {
 namespace {
-
-constexpr MonitorHandle NoMonitor{};
 
 [[noreturn]] int ConnectionLost(Display*) {
     std::fputs("murvatel: the connection to the X server was lost\n", stderr);
@@ -57,18 +54,19 @@ void X11Desktop::TakeEvents(bool connectionReadable) {
     }
 }
 
-const std::vector<X11Desktop::Monitor>& X11Desktop::Monitors() {
+const MonitorList& X11Desktop::Monitors() {
     if (!std::exchange(layoutChanged_, false)) return monitors_;
-    monitors_.clear();
+    monitors_.Clear();
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
     if (!resources) return monitors_;
     for (int i = 0; i < resources->ncrtc; ++i) {
         XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[i]);
         if (!crtc) continue;
         if (crtc->mode != None && crtc->noutput > 0) {
-            monitors_.push_back({static_cast<MonitorHandle>(resources->crtcs[i]),
-                                 {crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
-                                  crtc->y + static_cast<int>(crtc->height)}});
+            // The CRTC's id is stable while it is active.
+            monitors_.Add(static_cast<MonitorHandle>(resources->crtcs[i]),
+                          {crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
+                           crtc->y + static_cast<int>(crtc->height)});
         }
         XRRFreeCrtcInfo(crtc);
     }
@@ -87,20 +85,9 @@ std::optional<ScreenPoint> X11Desktop::GetCursorPos() {
     return ScreenPoint{rootX, rootY};
 }
 
-MonitorHandle X11Desktop::MonitorFromPoint(ScreenPoint point) {
-    for (const Monitor& monitor : Monitors()) {
-        if (Holds(monitor.rect, point)) return monitor.handle;
-    }
-    return NoMonitor;
-}
+MonitorHandle X11Desktop::MonitorFromPoint(ScreenPoint point) { return Monitors().Find(point); }
 
-std::optional<MonitorRect> X11Desktop::GetMonitorInfoW(MonitorHandle handle) {
-    const auto& monitors = Monitors();
-    const auto found = std::find_if(monitors.begin(), monitors.end(),
-                                    [handle](const Monitor& m) { return m.handle == handle; });
-    if (found == monitors.end()) return std::nullopt;
-    return found->rect;
-}
+std::optional<MonitorRect> X11Desktop::GetMonitorInfoW(MonitorHandle handle) { return Monitors().Find(handle); }
 
 void X11Desktop::SetCursorPos(ScreenPoint point) {
     XWarpPointer(display_, None, root_, 0, 0, 0, 0, point.X, point.Y);

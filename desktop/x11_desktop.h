@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "desktop/desktop.h"
+#include "desktop/monitor_list.h"
 
 struct _XDisplay;
 
@@ -29,6 +29,9 @@ public:
     // same within a tick; a new layout is read on the first look-up after a
     // change. A lost connection ends the process here.
     void TakeEvents(bool connectionReadable);
+    // The active CRTCs in the order the server lists them, each with its id
+    // as the handle; read again on the first call after a layout change.
+    const MonitorList& Monitors();
 
     std::optional<ScreenPoint> GetCursorPos() override;
     MonitorHandle MonitorFromPoint(ScreenPoint point) override;
@@ -38,19 +41,13 @@ public:
     double Now() override;
 
 private:
-    struct Monitor {
-        MonitorHandle handle;  // the CRTC's id: stable while it is active
-        MonitorRect rect;
-    };
-
     X11Desktop(_XDisplay* display, std::u16string commandLine);
-    const std::vector<Monitor>& Monitors();
 
     _XDisplay* display_;
     unsigned long root_;
     int randrEventBase_ = 0;
     std::u16string commandLine_;
-    std::vector<Monitor> monitors_;
+    MonitorList monitors_;
     bool layoutChanged_ = true;
 };
 

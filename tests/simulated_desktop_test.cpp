@@ -50,6 +50,9 @@ TEST(SimulatedDesktop, ClockReadsTheNearestDoubleOfItsMilliseconds) {
     EXPECT_EQ(desktop.Now(), 46372.0);
     desktop.clockMs += MsPerDay / 2;
     EXPECT_EQ(desktop.Now(), 46372.5);
+    desktop.clockStepMs = MsPerDay / 4;
+    EXPECT_EQ(desktop.Now(), 46372.5) << "the step comes after the reading";
+    EXPECT_EQ(desktop.Now(), 46372.75);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace murvatel::replay {
 namespace {
 
-constexpr std::int64_t TickMs = 50;
 // Keeps the clock's milliseconds well inside what a double holds exactly.
 constexpr double ClockLimitDays = 1e8;
 
@@ -214,7 +213,7 @@ void RunScript(const Script& script, bool printCalls, std::ostream& out) {
                 for (const auto& call : desktop.calls) out << "  " << Describe(call) << '\n';
             }
             out << outcome << '\n';
-            desktop.clockMs += TickMs;
+            desktop.clockMs += TickIntervalMs;
         }
     }
     if (!settingsRead) readSettings();

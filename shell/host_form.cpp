@@ -22,7 +22,7 @@ constexpr FormDesign Design{
 Tfrm::Tfrm(TApplication& application, Desktop& desktop, const Settings& settings)
     : TForm(application, L"Tfrm", Design), desktop_(desktop), settings_(settings), tim(application) {
     OnActivate = [this] { FormActivate(); };
-    tim.SetInterval(50);
+    tim.SetInterval(TickIntervalMs);
     tim.SetOnTimer([this] { timTimer(); });
 }
 

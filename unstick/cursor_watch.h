@@ -7,6 +7,9 @@
 
 namespace murvatel {
 
+// How often the cursor is looked at: one tick every 50 ms.
+inline constexpr int TickIntervalMs = 50;
+
 // What the watch remembers from one tick to the next.
 struct WatchState {
     // Where the last tick left the cursor (the target, after a jump).

@@ -3,23 +3,24 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <utility>
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "desktop/x11_desktop.h"
 #include "settings/options.h"
+#include "unstick/checked.h"
 #include "unstick/cursor_watch.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto TickInterval = std::chrono::milliseconds(50);
+constexpr auto TickInterval = std::chrono::milliseconds(murvatel::TickIntervalMs);
 
 volatile sig_atomic_t stopRequested = 0;
 
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
     murvatel::Settings settings;
     try {
         settings = murvatel::ReadOptions(commandLine);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "murvatel: the lag is too long (at most 2147483599 ms): %s\n", error.what());
+    } catch (const murvatel::EIntOverflow& error) {
+        // The only number the option reader counts is the lag.
+        std::fprintf(stderr, "murvatel: %s: the lag is at most 2147483599 ms\n", error.what());
         return 1;
     }
 

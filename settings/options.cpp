@@ -28,6 +28,9 @@ Settings ReadOptions(std::u16string_view commandLine) {
     std::int32_t lagMs = 0;
     if (const auto at = text.find(u"lag"); at != std::u16string::npos) {
         for (auto i = at + 3; i < text.size() && IsDigit(text[i]); ++i) {
+            // The digit's code is added before '0' is taken off, so the sum
+            // overflows above 2,147,483,599 ms rather than at the full range:
+            // deliberate, pinned by LagAboveTheRangeRaisesInsteadOfWrapping.
             lagMs = checked::Sub(checked::Add(checked::Mul(lagMs, 10), text[i]), u'0');
         }
         if (lagMs == 0) lagMs = DefaultLagMs;

@@ -25,7 +25,8 @@ bool Near(std::int32_t v, std::int32_t low, std::int32_t high) {
 
 // The blocks of pixels at the four corners that "corners" limits the rules to.
 // Right and Bottom enter as they are stored, so the blocks at those sides are
-// one pixel narrower than at Left and Top.
+// one pixel narrower than at Left and Top: deliberate, pinned by the
+// "corners only" cases of the crossing-rules test.
 bool NearCorner(const MonitorRect& rect, ScreenPoint point) {
     return Near(point.Y, rect.Top, rect.Bottom) && Near(point.X, rect.Left, rect.Right);
 }
@@ -82,7 +83,8 @@ JumpSearch FindJumpTarget(Desktop& desktop, bool CornersOnly, ScreenPoint LastPo
         const bool towardSide = outX < 0 ? X <= LastPos.X : X >= LastPos.X;
         if (towardSide) {
             // At the bottom-left corner this probe lies one row lower than at the
-            // other three: on Bottom - m rather than m rows inward of the corner row.
+            // other three: on Bottom - m rather than m rows inward of the corner
+            // row. Deliberate, pinned by the "left neighbour ... shorter" cases.
             const std::int32_t sideRow = outX < 0 && outY > 0 ? Sub(Bottom, m) : Outward(row, -outY);
             if (TryTarget(Outward(column, outX), sideRow)) return JumpSearch::Hit;
         }

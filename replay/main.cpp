@@ -1,5 +1,6 @@
 // murvatel-sim: replays a monitor layout and cursor moves through the real
-// rules and prints what Murvatel does on each tick.
+// rules and prints what Murvatel does on each tick; or maps where on a layout,
+// a script's or the live one, the cursor sticks and where it is carried.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,16 +9,40 @@
 #include <string>
 #include <string_view>
 
+#include "replay/map.h"
+#include "replay/replace_file.h"
 #include "replay/script.h"
+#include "replay/this_desktop.h"
+#include "replay/version.h"
+#include "settings/options.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
+       murvatel-sim --this-desktop
+       murvatel-sim --map FILE.svg [SCRIPT | --this-desktop]
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
 on a simulated desktop and prints the settings and one outcome per tick.
 
-  --calls   also print every desktop call of each tick
-  --help    show this text
+  --calls          also print every desktop call of each tick
+  --this-desktop   print the monitors of this desktop as script lines, the
+                   primary first; exit 1 when the desktop cannot be read
+  --map FILE.svg   map the monitors and options in force at the end of
+                   SCRIPT (its ticks are not run), or this desktop's monitors:
+                   write the picture to FILE.svg and print for each monitor
+                     monitor N L T R B
+                     edge N top|right|bottom|left FROM..TO OUTCOME
+                     corner N top-left|top-right|bottom-right|bottom-left OUTCOME
+                   where OUTCOME is crosses K (the system lets the cursor
+                   onto monitor K), carried K (Murvatel carries it there),
+                   stops or error; exit 1 when FILE.svg cannot be written
+  --version        print the version
+  --help           show this text
 
 Script lines (blank lines and lines starting with # are skipped):
   options TEXT        the whole command line of the process is TEXT
@@ -38,10 +63,34 @@ int Refuse(const std::string& what) {
     return 2;
 }
 
+// Writes the map of the layout and prints its summary.
+int Map(const char* svgPath, const std::vector<murvatel::MonitorRect>& monitors, std::u16string_view commandLine) {
+    murvatel::Settings settings;
+    try {
+        settings = murvatel::ReadOptions(commandLine);
+    } catch (const std::exception& error) {
+        std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
+        return 1;
+    }
+    const auto map = murvatel::replay::MapLayout(monitors, settings.CornersOnly);
+    if (const auto error = murvatel::replay::ReplaceFile(svgPath, murvatel::replay::MapSvg(map, settings.CornersOnly))) {
+        std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
+        return 1;
+    }
+    std::cout << murvatel::replay::Summary(map);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes as on Linux: no carriage return before each newline.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     bool printCalls = false;
+    bool thisDesktop = false;
+    const char* mapPath = nullptr;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -49,13 +98,40 @@ int main(int argc, char** argv) {
             std::cout << Usage;
             return 0;
         }
+        if (arg == "--version") {
+            std::cout << "murvatel-sim " MURVATEL_VERSION "\n";
+            return 0;
+        }
         if (arg == "--calls") {
             printCalls = true;
+        } else if (arg == "--this-desktop") {
+            thisDesktop = true;
+        } else if (arg == "--map") {
+            if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--")) {
+                return Refuse("--map takes the name of the SVG file to write");
+            }
+            mapPath = argv[++i];
         } else if (i == argc - 1 && !arg.starts_with("--")) {
             path = argv[i];
         } else {
             return Refuse("unknown argument '" + std::string(arg) + "' (see --help)");
         }
+    }
+    if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
+    if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
+
+    if (thisDesktop) {
+        const auto live = murvatel::replay::ReadThisDesktop();
+        if (const auto* error = std::get_if<std::string>(&live)) {
+            std::cerr << "murvatel-sim: " << *error << '\n';
+            return 1;
+        }
+        const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
+        if (mapPath) return Map(mapPath, monitors, u"");
+        for (const auto& m : monitors) {
+            std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
+        }
+        return 0;
     }
 
     std::ostringstream text;
@@ -70,6 +146,11 @@ int main(int argc, char** argv) {
     if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
         return Refuse("line " + std::to_string(error->line) + ": " + error->what);
     }
-    murvatel::replay::RunScript(std::get<murvatel::replay::Script>(parsed), printCalls, std::cout);
+    const auto& script = std::get<murvatel::replay::Script>(parsed);
+    if (mapPath) {
+        const auto layout = murvatel::replay::FinalLayout(script);
+        return Map(mapPath, layout.monitors, layout.commandLine);
+    }
+    murvatel::replay::RunScript(script, printCalls, std::cout);
     return 0;
 }

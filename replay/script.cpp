@@ -162,6 +162,20 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
     return script;
 }
 
+Layout FinalLayout(const Script& script) {
+    Layout layout;
+    for (const Command& command : script.commands) {
+        if (const auto* options = std::get_if<Options>(&command)) {
+            layout.commandLine = options->commandLine;
+        } else if (const auto* monitor = std::get_if<AddMonitor>(&command)) {
+            layout.monitors.push_back(monitor->rect);
+        } else if (std::holds_alternative<ClearMonitors>(command)) {
+            layout.monitors.clear();
+        }
+    }
+    return layout;
+}
+
 void RunScript(const Script& script, bool printCalls, std::ostream& out) {
     SimulatedDesktop desktop;
     Settings settings;

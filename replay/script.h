@@ -37,6 +37,14 @@ struct ScriptError {
 // Reads the whole script, or says which line is wrong and why.
 std::variant<Script, ScriptError> ParseScript(std::string_view text);
 
+// The command line and the monitors in force at the end of the script, the
+// monitors in the order of their lines since the last "clear".
+struct Layout {
+    std::u16string commandLine;
+    std::vector<MonitorRect> monitors;
+};
+Layout FinalLayout(const Script& script);
+
 // Runs the script and writes the settings line and one outcome line per
 // tick; with printCalls, each tick's desktop calls before its outcome.
 void RunScript(const Script& script, bool printCalls, std::ostream& out);

@@ -1,0 +1,335 @@
+#include "replay/map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace murvatel::replay {
+namespace {
+
+constexpr std::int32_t Max = INT32_MAX;
+constexpr std::int32_t Min = INT32_MIN;
+
+struct MapCase {
+    const char* name;
+    std::vector<MonitorRect> monitors;
+    bool cornersOnly;
+    const char* summary;  // worked out by hand from the crossing rules
+};
+
+const MapCase Cases[] = {
+    {"diagonal neighbour: only the touching corners are carried",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     false,
+     R"(monitor 1 0 0 1920 1080
+edge 1 top 1..1918 stops
+edge 1 right 1..1078 stops
+edge 1 bottom 1..1918 stops
+edge 1 left 1..1078 stops
+corner 1 top-left stops
+corner 1 top-right stops
+corner 1 bottom-right carried 2
+corner 1 bottom-left stops
+monitor 2 1920 1080 3840 2160
+edge 2 top 1921..3838 stops
+edge 2 right 1081..2158 stops
+edge 2 bottom 1921..3838 stops
+edge 2 left 1081..2158 stops
+corner 2 top-left carried 1
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left stops
+)"},
+    // The last row of the first monitor has no neighbour pixel beyond it, but
+    // probe 2 of each corner reaches two rows inward.
+    {"right neighbour two rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}},
+     false,
+     R"(monitor 1 0 0 1920 1080
+edge 1 top 1..1918 stops
+edge 1 right 1..1077 crosses 2
+edge 1 right 1078..1078 stops
+edge 1 bottom 1..1918 stops
+edge 1 left 1..1078 stops
+corner 1 top-left stops
+corner 1 top-right carried 2
+corner 1 bottom-right carried 2
+corner 1 bottom-left stops
+monitor 2 1920 0 3200 1078
+edge 2 top 1921..3198 stops
+edge 2 right 1..1076 stops
+edge 2 bottom 1921..3198 stops
+edge 2 left 1..1076 crosses 1
+corner 2 top-left carried 1
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left carried 1
+)"},
+    // Mirrored, the bottom-left corner's probe 2 lies one row lower than the
+    // bottom-right's: one row shorter is reached, two rows are not.
+    {"left neighbour one row shorter",
+     {{0, 0, 1920, 1080}, {-1280, 0, 0, 1079}},
+     false,
+     R"(monitor 1 0 0 1920 1080
+edge 1 top 1..1918 stops
+edge 1 right 1..1078 stops
+edge 1 bottom 1..1918 stops
+edge 1 left 1..1078 crosses 2
+corner 1 top-left carried 2
+corner 1 top-right stops
+corner 1 bottom-right stops
+corner 1 bottom-left carried 2
+monitor 2 -1280 0 0 1079
+edge 2 top -1279..-2 stops
+edge 2 right 1..1077 crosses 1
+edge 2 bottom -1279..-2 stops
+edge 2 left 1..1077 stops
+corner 2 top-left stops
+corner 2 top-right carried 1
+corner 2 bottom-right carried 1
+corner 2 bottom-left stops
+)"},
+    {"left neighbour two rows shorter",
+     {{0, 0, 1920, 1080}, {-1280, 0, 0, 1078}},
+     false,
+     R"(monitor 1 0 0 1920 1080
+edge 1 top 1..1918 stops
+edge 1 right 1..1078 stops
+edge 1 bottom 1..1918 stops
+edge 1 left 1..1077 crosses 2
+edge 1 left 1078..1078 stops
+corner 1 top-left carried 2
+corner 1 top-right stops
+corner 1 bottom-right stops
+corner 1 bottom-left stops
+monitor 2 -1280 0 0 1078
+edge 2 top -1279..-2 stops
+edge 2 right 1..1076 crosses 1
+edge 2 bottom -1279..-2 stops
+edge 2 left 1..1076 stops
+corner 2 top-left stops
+corner 2 top-right carried 1
+corner 2 bottom-right carried 1
+corner 2 bottom-left stops
+)"},
+    {"offset neighbours, the example layout",
+     {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
+     false,
+     R"(monitor 1 0 0 1920 1080
+edge 1 top 1..1918 stops
+edge 1 right 1..199 stops
+edge 1 right 200..1078 crosses 2
+edge 1 bottom 1..1918 stops
+edge 1 left 1..1078 stops
+corner 1 top-left stops
+corner 1 top-right stops
+corner 1 bottom-right carried 2
+corner 1 bottom-left stops
+monitor 2 1920 200 3200 1224
+edge 2 top 1921..3198 stops
+edge 2 right 201..1222 stops
+edge 2 bottom 1921..3198 stops
+edge 2 left 201..1079 crosses 1
+edge 2 left 1080..1222 stops
+corner 2 top-left carried 1
+corner 2 top-right stops
+corner 2 bottom-right carried 3
+corner 2 bottom-left stops
+monitor 3 3200 1224 4480 2024
+edge 3 top 3201..4478 stops
+edge 3 right 1225..2022 stops
+edge 3 bottom 3201..4478 stops
+edge 3 left 1225..2022 stops
+corner 3 top-left carried 2
+corner 3 top-right stops
+corner 3 bottom-right stops
+corner 3 bottom-left stops
+)"},
+    {"a gap of one column is jumped",
+     {{0, 0, 100, 100}, {101, 0, 201, 100}},
+     false,
+     R"(monitor 1 0 0 100 100
+edge 1 top 1..98 stops
+edge 1 right 1..98 carried 2
+edge 1 bottom 1..98 stops
+edge 1 left 1..98 stops
+corner 1 top-left stops
+corner 1 top-right carried 2
+corner 1 bottom-right carried 2
+corner 1 bottom-left stops
+monitor 2 101 0 201 100
+edge 2 top 102..199 stops
+edge 2 right 1..98 stops
+edge 2 bottom 102..199 stops
+edge 2 left 1..98 carried 1
+corner 2 top-left carried 1
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left carried 1
+)"},
+    // With "corners" only the blocks at the corners are carried: rows 0 to 2
+    // and 98 to 99, the bottom block one row narrower.
+    {"a gap of one column with corners",
+     {{0, 0, 100, 100}, {101, 0, 201, 100}},
+     true,
+     R"(monitor 1 0 0 100 100
+edge 1 top 1..98 stops
+edge 1 right 1..2 carried 2
+edge 1 right 3..97 stops
+edge 1 right 98..98 carried 2
+edge 1 bottom 1..98 stops
+edge 1 left 1..98 stops
+corner 1 top-left stops
+corner 1 top-right carried 2
+corner 1 bottom-right carried 2
+corner 1 bottom-left stops
+monitor 2 101 0 201 100
+edge 2 top 102..199 stops
+edge 2 right 1..98 stops
+edge 2 bottom 102..199 stops
+edge 2 left 1..2 carried 1
+edge 2 left 3..97 stops
+edge 2 left 98..98 carried 1
+corner 2 top-left carried 1
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left carried 1
+)"},
+    // A monitor one row tall has no left or right edge, and its one row is
+    // both its top and its bottom edge; a 2 x 2 monitor has only corners; an
+    // empty rectangle has neither.
+    {"tiny monitors",
+     {{0, 0, 3, 1}, {0, 1, 3, 4}, {10, 10, 12, 12}, {20, 20, 20, 30}},
+     false,
+     R"(monitor 1 0 0 3 1
+edge 1 top 1..1 stops
+edge 1 bottom 1..1 crosses 2
+corner 1 top-left stops
+corner 1 top-right stops
+corner 1 bottom-right stops
+corner 1 bottom-left stops
+monitor 2 0 1 3 4
+edge 2 top 1..1 crosses 1
+edge 2 right 2..2 stops
+edge 2 bottom 1..1 stops
+edge 2 left 2..2 stops
+corner 2 top-left stops
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left stops
+monitor 3 10 10 12 12
+corner 3 top-left stops
+corner 3 top-right stops
+corner 3 bottom-right stops
+corner 3 bottom-left stops
+monitor 4 20 20 20 30
+)"},
+    // The rules take a one-pixel monitor's pixel as a top-left corner, whose
+    // first probe lies diagonally up and left whichever way it is pushed; the
+    // big monitor's corner probes pass two pixels beyond the small one.
+    {"one pixel diagonal to a monitor",
+     {{0, 0, 100, 100}, {100, 100, 101, 101}},
+     false,
+     R"(monitor 1 0 0 100 100
+edge 1 top 1..98 stops
+edge 1 right 1..98 stops
+edge 1 bottom 1..98 stops
+edge 1 left 1..98 stops
+corner 1 top-left stops
+corner 1 top-right stops
+corner 1 bottom-right stops
+corner 1 bottom-left stops
+monitor 2 100 100 101 101
+corner 2 top-left carried 1
+corner 2 top-right carried 1
+corner 2 bottom-right carried 1
+corner 2 bottom-left carried 1
+)"},
+    // Probes beyond the ends of the range raise the overflow error. Monitor 2
+    // is narrower than a push: its last position is clamped to the range,
+    // the slower motion is projected and the doubling overflows. Monitor 3,
+    // one column wide at the lowest column, cannot be entered moving right.
+    {"monitors at the ends of the range",
+     {{Max - 100, 0, Max, 100}, {Min, 0, Min + 20, 100}, {Min, 200, Min + 1, 300}},
+     false,
+     R"(monitor 1 2147483547 0 2147483647 100
+edge 1 top 2147483548..2147483645 stops
+edge 1 right 1..98 error
+edge 1 bottom 2147483548..2147483645 stops
+edge 1 left 1..98 stops
+corner 1 top-left stops
+corner 1 top-right error
+corner 1 bottom-right error
+corner 1 bottom-left stops
+monitor 2 -2147483648 0 -2147483628 100
+edge 2 top -2147483647..-2147483630 stops
+edge 2 right 1..98 error
+edge 2 bottom -2147483647..-2147483630 stops
+edge 2 left 1..98 error
+corner 2 top-left error
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left error
+monitor 3 -2147483648 200 -2147483647 300
+edge 3 right 201..298 stops
+edge 3 left 201..298 error
+corner 3 top-left error
+corner 3 top-right error
+corner 3 bottom-right error
+corner 3 bottom-left error
+)"},
+};
+
+// The values of every data-line attribute, in the order they appear.
+std::vector<std::string> DataLines(const std::string& svg) {
+    std::vector<std::string> lines;
+    const std::string key = "data-line=\"";
+    for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at)) {
+        at += key.size();
+        const auto end = svg.find('"', at);
+        lines.push_back(svg.substr(at, end - at));
+    }
+    return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+class MapTest : public testing::TestWithParam<MapCase> {};
+
+TEST_P(MapTest, SummaryHasTheRulesOutcomes) {
+    const MapCase& c = GetParam();
+    EXPECT_EQ(Summary(MapLayout(c.monitors, c.cornersOnly)), c.summary);
+}
+
+TEST_P(MapTest, EveryDrawnElementCarriesOneSummaryLine) {
+    const MapCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, c.cornersOnly);
+    auto drawn = DataLines(MapSvg(map, c.cornersOnly));
+    auto summary = Lines(Summary(map));
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(summary.begin(), summary.end());
+    EXPECT_EQ(drawn, summary);
+}
+
+std::string CaseName(const testing::TestParamInfo<MapCase>& test) {
+    std::string name = test.param.name;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName);
+
+}  // namespace
+}  // namespace murvatel::replay

@@ -1,0 +1,27 @@
+// The cost of murvatel-sim --map on a large desk: four 4K monitors, every
+// edge and corner pixel run through the rules, the summary and the SVG.
+#include <benchmark/benchmark.h>
+
+#include "replay/map.h"
+
+namespace murvatel::replay {
+namespace {
+
+// Side by side, each 200 rows lower than the one before, so that every edge
+// between two of them has a stuck part and a crossed part.
+const std::vector<MonitorRect> FourUhd = {
+    {0, 0, 3840, 2160}, {3840, 200, 7680, 2360}, {7680, 400, 11520, 2560}, {11520, 600, 15360, 2760}};
+
+void MapFourUhd(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto map = MapLayout(FourUhd, false);
+        benchmark::DoNotOptimize(Summary(map));
+        benchmark::DoNotOptimize(MapSvg(map, false));
+    }
+}
+BENCHMARK(MapFourUhd)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace murvatel::replay
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# murvatel-sim's map and version on the command line: the committed example
+# map is what the tool draws today, a map that cannot be written leaves
+# nothing behind, and wrong arguments are refused.
+# Usage: map_cases.sh SOURCE_DIR VERSION SIM...   (SIM: the tool, after an emulator if any)
+set -uo pipefail
+source_dir=$1 version=$2
+shift 2
+sim=("$@")
+work=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-map.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+passed=0 failed=0
+check() {  # NAME, then a command that succeeds when the case holds
+    local name=$1
+    shift
+    if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
+}
+# Runs the tool, its output in $out and $err, its exit code in $code.
+run() { "${sim[@]}" "$@" >"$work/out" 2>"$work/err"; code=$?; out=$(tr -d '\r' <"$work/out"); err=$(tr -d '\r' <"$work/err"); }
+
+example=$source_dir/examples/offset_monitors
+run --map "$work/example.svg" "$example.script"
+check "the committed example map is stale: regenerate it with murvatel-sim --map examples/offset_monitors.svg examples/offset_monitors.script" \
+    cmp -s "$work/example.svg" "$example.svg"
+check "the map's summary names the example's monitors" \
+    test "$code" -eq 0 -a "$(grep -c '^monitor ' <<<"$out")" -eq 3
+
+printf 'monitor 0 0 10 10\nclear\nmonitor 5 5 15 15\n' >"$work/cleared.script"
+run --map "$work/cleared.svg" "$work/cleared.script"
+check "monitors are numbered from the last clear" test "$(head -1 <<<"$out")" = "monitor 1 5 5 15 15"
+
+printf 'options murvatel.exe corners\nmonitor 0 0 100 100\nmonitor 101 0 201 100\n' >"$work/corners.script"
+run --map "$work/corners.svg" "$work/corners.script"
+check "the script's options reach the rules" grep -qx 'edge 1 right 3..97 stops' <<<"$out"
+
+run --map "$work/no-such-folder/map.svg" "$example.script"
+check "a map in a missing folder: exit 1, one line, nothing printed" \
+    test "$code" -eq 1 -a -z "$out" -a "$err" = "murvatel-sim: cannot write $work/no-such-folder/map.svg: No such file or directory"
+mkdir "$work/taken"
+run --map "$work/taken" "$example.script"
+check "a map over a folder: exit 1, one line, no temporary file left" \
+    test "$code" -eq 1 -a -z "$out" -a "$(wc -l <<<"$err")" -eq 1 -a "$(ls "$work" | grep -c tmp-)" -eq 0
+
+run --version
+check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"
+
+refused() {  # EXPECTED MESSAGE, ARGUMENTS...
+    local message=$1
+    shift
+    run "$@"
+    [ "$code" -eq 2 ] && [ -z "$out" ] && [ "$err" = "murvatel-sim: $message" ]
+}
+check "--map without a file is refused" refused "--map takes the name of the SVG file to write" --map
+check "--map before an option is refused" refused "--map takes the name of the SVG file to write" --map --this-desktop
+check "--this-desktop with a script is refused" \
+    refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
+check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -3,6 +3,8 @@
 // per-monitor DPI awareness makes every coordinate a physical pixel.
 #pragma once
 
+#include <vector>
+
 #include "desktop/desktop.h"
 
 namespace murvatel {
@@ -16,5 +18,9 @@ public:
     std::u16string GetCommandLineW() override;
     double Now() override;
 };
+
+// Every monitor's full rectangle: the primary first, then the others in the
+// order EnumDisplayMonitors lists them.
+std::vector<MonitorRect> MonitorsPrimaryFirst();
 
 }  // namespace murvatel

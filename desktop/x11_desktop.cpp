@@ -74,6 +74,27 @@ const MonitorList& X11Desktop::Monitors() {
     return monitors_;
 }
 
+MonitorHandle X11Desktop::PrimaryCrtc() {
+    const RROutput primary = XRRGetOutputPrimary(display_, root_);
+    if (primary == None) return NoMonitor;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
+    if (!resources) return NoMonitor;
+    XRROutputInfo* output = XRRGetOutputInfo(display_, resources, primary);
+    const MonitorHandle crtc = output ? static_cast<MonitorHandle>(output->crtc) : NoMonitor;
+    if (output) XRRFreeOutputInfo(output);
+    XRRFreeScreenResources(resources);
+    return crtc;
+}
+
+std::vector<MonitorRect> X11Desktop::MonitorsPrimaryFirst() {
+    const MonitorHandle primary = PrimaryCrtc();
+    std::vector<MonitorRect> rects;
+    for (const ListedMonitor& monitor : Monitors().All()) {
+        rects.insert(monitor.handle == primary ? rects.begin() : rects.end(), monitor.rect);
+    }
+    return rects;
+}
+
 std::optional<ScreenPoint> X11Desktop::GetCursorPos() {
     Window root, child;
     int rootX, rootY, windowX, windowY;

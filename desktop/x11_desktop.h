@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "desktop/monitor_list.h"
@@ -33,6 +34,11 @@ public:
     // as the handle; read again on the first call after a layout change.
     const MonitorList& Monitors();
 
+    // Every monitor's rectangle: the primary output's CRTC first, then the
+    // others in the order RandR lists their CRTCs (that order alone when no
+    // output is primary).
+    std::vector<MonitorRect> MonitorsPrimaryFirst();
+
     std::optional<ScreenPoint> GetCursorPos() override;
     MonitorHandle MonitorFromPoint(ScreenPoint point) override;
     std::optional<MonitorRect> GetMonitorInfoW(MonitorHandle monitor) override;
@@ -42,6 +48,7 @@ public:
 
 private:
     X11Desktop(_XDisplay* display, std::u16string commandLine);
+    MonitorHandle PrimaryCrtc();
 
     _XDisplay* display_;
     unsigned long root_;

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // The same bytes as on Linux: no carriage return before each newline.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     bool printCalls = false;
     bool thisDesktop = false;

@@ -3,15 +3,16 @@
 # standard output of a script that runs, NAME.err the expected message of one
 # that is refused (exit code 2, nothing on standard output). A first line
 # "# flags: ..." gives the script's command-line flags.
+# Usage: replay_cases.sh SIM... DIR   (SIM: the tool, after an emulator if any)
 set -u
-sim=$1 dir=$2
+sim=("${@:1:$#-1}") dir=${!#}
 passed=0 failed=0
 fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
 
 for script in "$dir"/*.script; do
     name=$(basename "$script" .script)
     flags=$(sed -n '1s/^# flags: //p' "$script")
-    out=$("$sim" $flags "$script" 2>/tmp/replay_err.$$); code=$?
+    out=$("${sim[@]}" $flags "$script" 2>/tmp/replay_err.$$); code=$?
     err=$(cat /tmp/replay_err.$$)
     if [ -f "$dir/$name.out" ]; then
         if [ $code -ne 0 ] || [ "$out" != "$(cat "$dir/$name.out")" ]; then
@@ -26,9 +27,9 @@ for script in "$dir"/*.script; do
 done
 
 # The script read from standard input, and a file that cannot be read.
-[ "$("$sim" < "$dir/diagonal_corner.script")" = "$(cat "$dir/diagonal_corner.out")" ] && passed=$((passed + 1)) \
+[ "$("${sim[@]}" < "$dir/diagonal_corner.script")" = "$(cat "$dir/diagonal_corner.out")" ] && passed=$((passed + 1)) \
     || fail stdin "standard input not replayed like the file"
-err=$("$sim" "$dir/no-such-file" 2>&1 >/dev/null); code=$?
+err=$("${sim[@]}" "$dir/no-such-file" 2>&1 >/dev/null); code=$?
 [ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $dir/no-such-file" ] && passed=$((passed + 1)) \
     || fail missing_file "expected exit 2 and a message, saw exit $code and '$err'"
 rm -f /tmp/replay_err.$$

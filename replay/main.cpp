@@ -30,17 +30,20 @@ Replays SCRIPT (standard input when none is named) through Murvatel's rules
 on a simulated desktop and prints the settings and one outcome per tick.
 
   --calls          also print every desktop call of each tick
-  --this-desktop   print the monitors of this desktop as script lines, the
-                   primary first; exit 1 when the desktop cannot be read
-  --map FILE.svg   map the monitors and options in force at the end of
-                   SCRIPT (its ticks are not run), or this desktop's monitors:
-                   write the picture to FILE.svg and print for each monitor
+  --this-desktop   print this desktop's monitors as script lines
+                   (monitor L T R B), the primary first, then in the system's
+                   order; exit 1 when the desktop cannot be read (no X display)
+  --map FILE.svg   map the monitors and options in force at the end of SCRIPT
+                   (standard input when none is named; its ticks are not run)
+                   or this desktop's monitors with no options: write the
+                   picture to FILE.svg and print for each monitor
                      monitor N L T R B
                      edge N top|right|bottom|left FROM..TO OUTCOME
                      corner N top-left|top-right|bottom-right|bottom-left OUTCOME
                    where OUTCOME is crosses K (the system lets the cursor
                    onto monitor K), carried K (Murvatel carries it there),
-                   stops or error; exit 1 when FILE.svg cannot be written
+                   stops or error; exit 1 when FILE.svg cannot be written or
+                   the options would stop Murvatel from starting
   --version        print the version
   --help           show this text
 

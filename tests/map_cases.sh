@@ -34,6 +34,12 @@ printf 'options murvatel.exe corners\nmonitor 0 0 100 100\nmonitor 101 0 201 100
 run --map "$work/corners.svg" "$work/corners.script"
 check "the script's options reach the rules" grep -qx 'edge 1 right 3..97 stops' <<<"$out"
 
+printf 'options murvatel lag 2147483600\nmonitor 0 0 100 100\n' >"$work/lag.script"
+run --map "$work/lag.svg" "$work/lag.script"
+check "options that stop Murvatel from starting: exit 1, one line, no map" \
+    test "$code" -eq 1 -a -z "$out" -a ! -e "$work/lag.svg" \
+    -a "$err" = "murvatel-sim: the options cannot be read (Integer overflow), Murvatel would not start"
+
 run --map "$work/no-such-folder/map.svg" "$example.script"
 check "a map in a missing folder: exit 1, one line, nothing printed" \
     test "$code" -eq 1 -a -z "$out" -a "$err" = "murvatel-sim: cannot write $work/no-such-folder/map.svg: No such file or directory"

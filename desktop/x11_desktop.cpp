@@ -75,12 +75,13 @@ const MonitorList& X11Desktop::Monitors() {
 }
 
 MonitorHandle X11Desktop::PrimaryCrtc() {
+    // MonitorHandle{}, our None, which Xlib's macro of that name hides: no CRTC.
     const RROutput primary = XRRGetOutputPrimary(display_, root_);
-    if (primary == None) return NoMonitor;
+    if (primary == None) return MonitorHandle{};
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
-    if (!resources) return NoMonitor;
+    if (!resources) return MonitorHandle{};
     XRROutputInfo* output = XRRGetOutputInfo(display_, resources, primary);
-    const MonitorHandle crtc = output ? static_cast<MonitorHandle>(output->crtc) : NoMonitor;
+    const MonitorHandle crtc = output ? static_cast<MonitorHandle>(output->crtc) : MonitorHandle{};
     if (output) XRRFreeOutputInfo(output);
     XRRFreeScreenResources(resources);
     return crtc;

@@ -48,6 +48,7 @@ public:
 
 private:
     X11Desktop(_XDisplay* display, std::u16string commandLine);
+    // The CRTC of the primary output, or none.
     MonitorHandle PrimaryCrtc();
 
     _XDisplay* display_;

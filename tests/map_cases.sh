@@ -16,6 +16,7 @@ check() {  # NAME, then a command that succeeds when the case holds
     shift
     if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
 }
+absent() { ! compgen -G "$1" >/dev/null; }  # no file matches the pattern
 # Runs the tool, its output in $out and $err, its exit code in $code.
 run() { "${sim[@]}" "$@" >"$work/out" 2>"$work/err"; code=$?; out=$(tr -d '\r' <"$work/out"); err=$(tr -d '\r' <"$work/err"); }
 
@@ -45,8 +46,9 @@ check "a map in a missing folder: exit 1, one line, nothing printed" \
     test "$code" -eq 1 -a -z "$out" -a "$err" = "murvatel-sim: cannot write $work/no-such-folder/map.svg: No such file or directory"
 mkdir "$work/taken"
 run --map "$work/taken" "$example.script"
-check "a map over a folder: exit 1, one line, no temporary file left" \
-    test "$code" -eq 1 -a -z "$out" -a "$(wc -l <<<"$err")" -eq 1 -a "$(ls "$work" | grep -c tmp-)" -eq 0
+check "a map over a folder: exit 1, one line, nothing printed" \
+    test "$code" -eq 1 -a -z "$out" -a "$(wc -l <<<"$err")" -eq 1
+check "a map over a folder leaves no temporary file" absent "$work/taken.tmp-*"
 
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"

@@ -149,7 +149,7 @@ std::string Legend(double top) {
         {"monitor", MonitorFill, "monitor: its number and size in physical pixels"},
         {"crosses", Colour(Outcome::Kind::Crosses), "crosses: the next monitor lies right beyond, the cursor passes by itself"},
         {"carried", Colour(Outcome::Kind::Carried),
-         "carried: the cursor sticks here and Murvatel carries it across (fixed); the arrows show where from the corners"},
+         "carried: the cursor sticks here and Murvatel carries it across (fixed); an arrow shows where a corner sends it"},
         {"stops", Colour(Outcome::Kind::Stops), "stops: the cursor sticks here, and Murvatel finds no monitor beyond"},
         {"error", Colour(Outcome::Kind::Error), "error: the rules meet the end of the 32-bit coordinate range"},
     };

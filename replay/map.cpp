@@ -1,10 +1,7 @@
 #include "replay/map.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <limits>
-#include <optional>
 
 #include "desktop/simulated_desktop.h"
 #include "unstick/checked.h"

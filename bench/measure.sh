@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the idle benchmarks read off a running process. Source it.
 
 # CPU time of all threads of a process so far, in ns (the scheduler's own count).

@@ -88,7 +88,7 @@ Outcome PushOut(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, 
 // can change only where a monitor's extent along that axis starts or ends
 // (the side's own monitor included, which brings in its corner pixels and
 // corner blocks), and where the projection's doubling of the coordinate
-// starts to overflow. Each such break is sorted into the list this returns.
+// starts to overflow. Returns those breaks, sorted.
 std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool horizontal) {
     constexpr std::int64_t doublingOverflows = std::int64_t{1} << 30;
     std::vector<std::int64_t> breaks = {-doublingOverflows, doublingOverflows};
@@ -101,8 +101,8 @@ std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool 
 }
 
 // Within this many pixels of a break every pixel is run through the rules:
-// the farthest change from a break, at the end of a corner block, lies
-// between EdgeMargin and EdgeMargin + 1 pixels beyond a monitor's extent.
+// the farthest change, at the inner end of a corner block, lies between the
+// pixels EdgeMargin and EdgeMargin + 1 away from the break.
 constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 
 // Cuts one side into runs of equal outcome. Around the breaks each pixel is

@@ -101,7 +101,7 @@ std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool 
 }
 
 // Within this many pixels of a break every pixel is run through the rules:
-// the farthest change, at the inner end of a corner block, lies between the
+// the farthest change, at an end of a corner block, lies between the
 // pixels EdgeMargin and EdgeMargin + 1 away from the break.
 constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 

@@ -1,6 +1,9 @@
-// The cost of murvatel-sim --map on a large desk: four 4K monitors, every
-// edge and corner pixel run through the rules, the summary and the SVG.
+// The cost of murvatel-sim --map, the rules run along every edge and on
+// every corner, then the summary and the SVG: on a large desk of four 4K
+// monitors, and on one monitor as wide as the coordinate range.
 #include <benchmark/benchmark.h>
+
+#include <climits>
 
 #include "replay/map.h"
 
@@ -20,6 +23,17 @@ void MapFourUhd(benchmark::State& state) {
     }
 }
 BENCHMARK(MapFourUhd)->Unit(benchmark::kMillisecond);
+
+const std::vector<MonitorRect> AcrossTheRange = {{INT32_MIN, 0, INT32_MAX, 1080}};
+
+void MapAcrossTheRange(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto map = MapLayout(AcrossTheRange, false);
+        benchmark::DoNotOptimize(Summary(map));
+        benchmark::DoNotOptimize(MapSvg(map, false));
+    }
+}
+BENCHMARK(MapAcrossTheRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace murvatel::replay

@@ -29,6 +29,9 @@ constexpr Direction Outward(Side side) {
     return {};
 }
 
+// Whether the side runs along a row, its pixels told apart by their columns.
+constexpr bool Horizontal(Side side) { return side == Side::Top || side == Side::Bottom; }
+
 constexpr Direction Outward(Corner corner) {
     switch (corner) {
         case Corner::TopLeft: return {-1, -1};
@@ -80,28 +83,82 @@ Outcome PushOut(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, 
     return {Outcome::Kind::Stops};
 }
 
-// Cuts one side into runs of equal outcome. The loop runs in 64 bits, as
-// a side may end at the last value of the range.
-void MapSide(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, const MonitorRect& rect, Side side,
-             std::vector<EdgeRun>& runs) {
-    const bool horizontal = side == Side::Top || side == Side::Bottom;
+// Every probe PushOut makes for an edge pixel, and the pixel beyond it,
+// lies on the pixel's own line across the edge; so along a side the outcome
+// can change only where a monitor's extent along that axis starts or ends
+// (the side's own monitor included, which brings in its corner pixels and
+// corner blocks), and where the projection's doubling of the coordinate
+// starts to overflow. Returns those breaks, sorted.
+std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool horizontal) {
+    constexpr std::int64_t doublingOverflows = std::int64_t{1} << 30;
+    std::vector<std::int64_t> breaks = {-doublingOverflows, doublingOverflows};
+    for (const MonitorRect& rect : monitors) {
+        breaks.push_back(horizontal ? rect.Left : rect.Top);
+        breaks.push_back(horizontal ? rect.Right : rect.Bottom);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    return breaks;
+}
+
+// Within this many pixels of a break every pixel is run through the rules:
+// the farthest change, at an end of a corner block, lies between the
+// pixels EdgeMargin and EdgeMargin + 1 away from the break.
+constexpr std::int64_t BreakWindow = EdgeMargin + 2;
+
+// Cuts one side into runs of equal outcome. Around the breaks each pixel is
+// pushed out; a gap between them is taken as one run only where its two end
+// pixels and its middle one agree, and is otherwise pushed out pixel by
+// pixel, so that a break missed from the list costs time, not a wrong map.
+// The coordinates are 64-bit, as a side may end at the last value of the
+// range.
+void MapSide(SimulatedDesktop& desktop, bool cornersOnly, Sweep sweep, const std::vector<std::int64_t>& breaks,
+             MonitorHandle own, const MonitorRect& rect, Side side, std::vector<EdgeRun>& runs) {
+    const bool horizontal = Horizontal(side);
     const std::int64_t first = std::int64_t{horizontal ? rect.Left : rect.Top} + 1;
     const std::int64_t last = std::int64_t{horizontal ? rect.Right : rect.Bottom} - 2;
     const std::int32_t fixed = side == Side::Top ? rect.Top
                                : side == Side::Bottom ? rect.Bottom - 1
                                : side == Side::Left ? rect.Left
                                                     : rect.Right - 1;
-    const std::size_t firstRun = runs.size();
-    for (std::int64_t along = first; along <= last; ++along) {
+    const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
         const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        const Outcome outcome = PushOut(desktop, cornersOnly, own, pixel, Outward(side), true);
+        return PushOut(desktop, cornersOnly, own, pixel, Outward(side), true);
+    };
+    const std::size_t firstRun = runs.size();
+    const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
         if (runs.size() > firstRun && runs.back().outcome == outcome) {
-            runs.back().To = v;
+            runs.back().To = static_cast<std::int32_t>(to);
         } else {
-            runs.push_back({side, v, v, outcome});
+            runs.push_back({side, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), outcome});
         }
+    };
+    const auto eachPixel = [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t along = from; along <= to; ++along) append(along, along, outcomeAt(along));
+    };
+    const auto gap = [&](std::int64_t from, std::int64_t to) {
+        const Outcome outcome = outcomeAt(from);
+        if (outcomeAt(to) == outcome && outcomeAt(from + (to - from) / 2) == outcome) {
+            append(from, to, outcome);
+        } else {
+            eachPixel(from, to);
+        }
+    };
+
+    if (sweep == Sweep::EveryPixel) {
+        eachPixel(first, last);
+        return;
     }
+    std::int64_t next = first;  // the first pixel not mapped yet
+    for (const std::int64_t at : breaks) {
+        const std::int64_t from = std::max(at - BreakWindow, next);
+        const std::int64_t to = std::min(at + BreakWindow, last);
+        if (from > to) continue;  // mapped already, or off the side
+        if (next < from) gap(next, from - 1);
+        eachPixel(from, to);
+        next = to + 1;
+    }
+    if (next <= last) gap(next, last);
 }
 
 ScreenPoint CornerPixel(const MonitorRect& rect, Corner corner) {
@@ -135,12 +192,15 @@ std::string OutcomeText(const Outcome& outcome) {
 
 }  // namespace
 
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, Sweep sweep) {
     // The simulated desktop numbers its monitors 1, 2, ... as they are added,
     // and where two overlap the first one holds the point, as in the script.
     SimulatedDesktop desktop;
     std::vector<MonitorHandle> handles;
     for (const MonitorRect& rect : monitors) handles.push_back(desktop.AddMonitor(rect));
+
+    const std::vector<std::int64_t> columnBreaks = Breaks(monitors, true);
+    const std::vector<std::int64_t> rowBreaks = Breaks(monitors, false);
 
     std::vector<MonitorMap> map;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
@@ -148,7 +208,8 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
-            MapSide(desktop, cornersOnly, handles[i], rect, side, monitor.runs);
+            MapSide(desktop, cornersOnly, sweep, Horizontal(side) ? columnBreaks : rowBreaks, handles[i], rect, side,
+                    monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
             monitor.corners.push_back(

@@ -45,10 +45,16 @@ struct MonitorMap {
     std::vector<Outcome> corners;
 };
 
+// How a side is run through the rules: every one of its pixels, or only the
+// pixels around the places where its outcome can change, which gives the
+// same map in a time that does not grow with the side's length.
+enum class Sweep { AroundBreaks, EveryPixel };
+
 // Maps each monitor of the layout, in its order. A cursor on an edge is
 // pushed straight out from 40 pixels inside, too fast to be projected; on a
 // corner pixel it is pushed diagonally. No cool-down applies.
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly);
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly,
+                                  Sweep sweep = Sweep::AroundBreaks);
 
 // The lines of the summary, each without its newline; the SVG's data-line
 // attributes carry exactly these.

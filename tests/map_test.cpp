@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,32 @@ corner 3 top-right error
 corner 3 bottom-right error
 corner 3 bottom-left error
 )"},
+    // A side spanning the range is mapped as a few runs; the neighbour above
+    // splits the top edge in the middle of the range.
+    {"a monitor across the whole range",
+     {{Min, 0, Max, 1080}, {0, -100, 100, 0}},
+     false,
+     R"(monitor 1 -2147483648 0 2147483647 1080
+edge 1 top -2147483647..-1 stops
+edge 1 top 0..99 crosses 2
+edge 1 top 100..2147483645 stops
+edge 1 right 1..1078 error
+edge 1 bottom -2147483647..2147483645 stops
+edge 1 left 1..1078 error
+corner 1 top-left error
+corner 1 top-right error
+corner 1 bottom-right error
+corner 1 bottom-left error
+monitor 2 0 -100 100 0
+edge 2 top 1..98 stops
+edge 2 right -99..-2 stops
+edge 2 bottom 1..98 crosses 1
+edge 2 left -99..-2 stops
+corner 2 top-left stops
+corner 2 top-right stops
+corner 2 bottom-right carried 1
+corner 2 bottom-left carried 1
+)"},
 };
 
 // The values of every data-line attribute, in the order they appear.
@@ -321,6 +349,48 @@ TEST_P(MapTest, EveryDrawnElementCarriesOneSummaryLine) {
     std::sort(drawn.begin(), drawn.end());
     std::sort(summary.begin(), summary.end());
     EXPECT_EQ(drawn, summary);
+}
+
+// The layout as script lines, to replay a layout on which the two sweeps differ.
+std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    std::string script = cornersOnly ? "options murvatel corners\n" : "";
+    for (const MonitorRect& r : monitors) {
+        script += "monitor " + std::to_string(r.Left) + ' ' + std::to_string(r.Top) + ' ' + std::to_string(r.Right) +
+                  ' ' + std::to_string(r.Bottom) + '\n';
+    }
+    return script;
+}
+
+// Layouts of 1 to 5 monitors, 1 to 60 pixels a side, in a box of 140 x 140
+// pixels so that they touch, overlap and leave gaps; the box lies at the
+// origin, at either end of the range, or across either coordinate where the
+// projection's doubling starts to overflow, on each axis independently.
+TEST(MapSweep, AroundBreaksGivesThePixelByPixelMap) {
+    constexpr std::int32_t Box = 140;
+    constexpr std::int32_t Doubling = 1 << 30;
+    constexpr std::int32_t Origins[] = {0, Min, Max - Box, Doubling - Box / 2, -Doubling - Box / 2};
+    std::mt19937 random(20261216);
+    // mt19937's sequence is fixed by the standard, unlike the distributions'.
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    for (int layout = 0; layout < 3000; ++layout) {
+        const std::int32_t originX = Origins[pick(0, 4)];
+        const std::int32_t originY = Origins[pick(0, 4)];
+        std::vector<MonitorRect> monitors(static_cast<std::size_t>(pick(1, 5)));
+        for (MonitorRect& r : monitors) {
+            const std::int32_t width = pick(1, 60);
+            const std::int32_t height = pick(1, 60);
+            r.Left = originX + pick(0, Box - width);
+            r.Top = originY + pick(0, Box - height);
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+        }
+        const bool cornersOnly = pick(0, 1) == 1;
+        ASSERT_EQ(Summary(MapLayout(monitors, cornersOnly, Sweep::AroundBreaks)),
+                  Summary(MapLayout(monitors, cornersOnly, Sweep::EveryPixel)))
+            << ScriptOf(monitors, cornersOnly);
+    }
 }
 
 std::string CaseName(const testing::TestParamInfo<MapCase>& test) {

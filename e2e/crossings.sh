@@ -1,7 +1,7 @@
 # The crossings that both end-to-end runs check, murvatel.exe under Wine
 # and murvatel on X11, with their runner. Source it after e2e/lib.sh; the
 # run defines what differs between the two:
-#   start_murvatel OPTIONS   starts the program, setting program_pid
+#   start_murvatel OPTION... starts the program, setting program_pid
 #   end_murvatel             ends it the normal way, setting program_exit
 #   show_layout MONITOR...   lays the monitors out and waits until the
 #                            program's desktop sees them; $reply says why not
@@ -15,6 +15,18 @@ declare -A layouts=(
     [diagonal]="1024x768+0+0 1024x768+1024+768"
     [shorter]="1024x768+0+0 1024x766+1024+0"
 )
+
+# Runs COMMAND with the monitors of the named layout as its last arguments.
+with_layout() {
+    local name=$1 monitors
+    shift
+    read -ra monitors <<<"${layouts[$name]}"
+    "$@" "${monitors[@]}"
+}
+
+# The options of a table row as words.
+option_words=()
+split_options() { read -ra option_words <<<"$1"; }
 
 # Crossings. The pointer is put at a point, or put there and then moved
 # relatively, and must then be stuck at the given pixel (checked while the
@@ -47,23 +59,17 @@ trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]
 seen="" put_at=""
 jump_seen_at=0
 wait_for_pointer() {
-    local want=$1 put=$2 tries
+    local want=$1 put=$2
     if [ "$want" = "$put" ]; then
         sleep 0.4
         seen=$(pointer)
         [ "$seen" = "$want" ]
         return
     fi
-    for tries in $(seq 50); do
-        seen=$(pointer)
-        if [ "$seen" = "$want" ]; then
-            jump_seen_at=$(now_ms)
-            return 0
-        fi
-        sleep 0.02
-    done
-    return 1
+    retry 50 0.02 pointer_at "$want" && jump_seen_at=$(now_ms)
 }
+
+pointer_at() { seen=$(pointer) && [ "$seen" = "$1" ]; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -92,11 +98,12 @@ run_crossing() {
 
     if [ "$options" != "$program_options" ]; then
         [ "$program_options" != none ] && end_crossings_program
-        start_murvatel "$options" || { fail "$name" "murvatel $options did not start"; return; }
+        split_options "$options"
+        start_murvatel "${option_words[@]}" || { fail "$name" "murvatel $options did not start"; return; }
         program_options=$options
     fi
     if [ "$layout" != "$current_layout" ]; then
-        show_layout ${layouts[$layout]} || { fail "$name" "$reply"; return; }
+        with_layout "$layout" show_layout || { fail "$name" "$reply"; return; }
         current_layout=$layout
     fi
 

@@ -1,12 +1,51 @@
-# Shared by e2e/run, e2e/run-x11 and e2e/demo: a headless X server with real
-# monitors, a fresh Wine prefix on it, the driver program, and the clean-up
-# of all of it by process id. Source it; it sets no traps of its own.
+# Shared by the end-to-end runs, the demo and the benchmarks under Wine and
+# X11: a headless X server with real monitors, a fresh Wine prefix on it, the
+# driver program, and the clean-up of all of it by process id.
 #
+# Source it, then call begin_session before anything else: it makes the
+# temporary folder and sets the traps that end every process started and
+# remove the folder, on any exit and on Ctrl-C.
 # After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
 
-work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
+work_dir=""       # made by begin_session
 xorg_pid=""       # set only when we started the X server
-started_pids=()   # the Wine processes we started
+started_pids=()   # every other process we started, the X11 program and Wine's
+
+begin_session() {
+    trap end_session EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
+}
+
+# Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
+# fails when no try succeeded.
+retry() {
+    local tries=$1 delay=$2 try
+    shift 2
+    for ((try = 1; try <= tries; try++)); do
+        "$@" && return 0
+        if ((try < tries)); then sleep "$delay"; fi
+    done
+    return 1
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+none_running() {
+    local pid
+    for pid in "$@"; do ! running "$pid" || return 1; done
+}
+
+# Ends processes we started: SIGTERM, then SIGCONT for one that a slide left
+# stopped, and SIGKILL for any still running 5 s later; reaps them all.
+stop_processes() {
+    [ $# -gt 0 ] || return 0
+    kill -TERM "$@" 2>/dev/null || true
+    kill -CONT "$@" 2>/dev/null || true
+    retry 50 0.1 none_running "$@" || kill -KILL "$@" 2>/dev/null || true
+    local pid
+    for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -14,6 +53,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Xorg with the dummy video driver: unlike Xvfb it has RandR outputs, which
 # is what Wine reads its monitors from.
 start_xorg() {
+    : "${work_dir:?begin_session first}"
     cat >"$work_dir/xorg.conf" <<'EOF'
 Section "ServerFlags"
     Option "AutoAddDevices" "false"
@@ -41,20 +81,20 @@ EndSection
 EOF
     # Xorg takes the first free display number itself and writes it to fd 3
     # once it accepts connections, so two runs started together never clash.
-    Xorg -displayfd 3 -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log" \
-        -noreset -nolisten tcp -novtswitch -sharevts 3>"$work_dir/display" >/dev/null 2>&1 &
+    local options=(-displayfd 3 -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log"
+                   -noreset -nolisten tcp -novtswitch -sharevts)
+    Xorg "${options[@]}" 3>"$work_dir/display" >/dev/null 2>&1 &
     xorg_pid=$!
-    local tries
-    for tries in $(seq 100); do
-        if [ -s "$work_dir/display" ]; then
-            export DISPLAY=":$(head -1 "$work_dir/display")"
-            xrandr >/dev/null 2>&1 && return 0
-        fi
-        kill -0 "$xorg_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    retry 100 0.1 xorg_ready_or_gone && running "$xorg_pid" && return 0
     echo "Xorg did not start; see $work_dir/xorg.log" >&2
     return 1
+}
+
+xorg_ready_or_gone() {
+    running "$xorg_pid" || return 0
+    [ -s "$work_dir/display" ] || return 1
+    export DISPLAY=":$(head -1 "$work_dir/display")"
+    xrandr >/dev/null 2>&1
 }
 
 # Lays out the monitors: one "WxH+X+Y" per monitor, the first the primary at
@@ -96,19 +136,19 @@ expected_monitors() {
 # what Wine sees.
 use_layout() {
     set_layout "$@"
-    local want tries
+    local want
     want=$(expected_monitors "$@")
-    for tries in $(seq 50); do
-        ask monitors && [ "$reply" = "ok $want" ] && return 0
-        sleep 0.1
-    done
+    retry 50 0.1 wine_sees_monitors "$want" && return 0
     reply="Wine does not see the layout $want, it sees ${reply#ok }"
     return 1
 }
 
+wine_sees_monitors() { ask monitors && [ "$reply" = "ok $1" ]; }
+
 # A fresh prefix, its server kept up for the whole run. Managed=N: without a
 # window manager Wine otherwise waits 2 s on every hide of a shown window.
 start_wine() {
+    : "${work_dir:?begin_session first}"
     export WINEPREFIX="$work_dir/prefix"
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
@@ -158,27 +198,27 @@ install_program() {
     cp "$1" "$WINEPREFIX/drive_c/murvatel.exe"
 }
 
-# Starts murvatel.exe with the given options, "plainly" or "minimised"
-# (start /min, which passes the exit code on). Sets program_pid, the unix
-# process whose exit code is the program's (for a plain start the program
-# itself, for a minimised one the start command), and windows_pid, the
-# program's Windows process id.
+# Starts murvatel.exe with the given options, plainly or, after
+# --minimised, with start /min (which passes the exit code on). Sets
+# program_pid, the unix process whose exit code is the program's (for a
+# plain start the program itself, for a minimised one the start command),
+# and windows_pid, the program's Windows process id.
 program_pid="" windows_pid=""
 start_program() {
-    local options=$1 how=${2:-plainly} tries
-    if [ "$how" = minimised ]; then
-        wine start /min /wait 'C:\murvatel.exe' $options 2>/dev/null &
-    else
-        wine 'C:\murvatel.exe' $options 2>/dev/null &
+    local start=()
+    if [ "${1:-}" = --minimised ]; then
+        start=(start /min /wait)
+        shift
     fi
+    wine "${start[@]}" 'C:\murvatel.exe' "$@" 2>/dev/null &
     program_pid=$!
     started_pids+=("$program_pid")
-    for tries in $(seq 50); do
-        ask pid murvatel.exe && windows_pid=${reply#ok } && return 0
-        kill -0 "$program_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+    retry 50 0.1 program_found_or_gone && running "$program_pid"
+}
+
+program_found_or_gone() {
+    running "$program_pid" || return 0
+    ask pid murvatel.exe && windows_pid=${reply#ok }
 }
 
 # Starts the X11 program with the given options, its standard error in
@@ -186,29 +226,25 @@ start_program() {
 # whole command line, its own path first, and the build directory's path
 # must not lend it a word.
 start_x11_program() {
-    local binary=$1 options=$2
-    # shellcheck disable=SC2086
-    (exec -a murvatel "$binary" $options) 2>"$work_dir/stderr" &
+    : "${work_dir:?begin_session first}"
+    local binary=$1
+    shift
+    (exec -a murvatel "$binary" "$@") 2>"$work_dir/stderr" &
     program_pid=$!
     started_pids+=("$program_pid")
 }
 
 # Waits up to 5 s for the program to end and sets program_exit to its exit
-# code; a program that does not end is killed and gives "none".
+# code; a program that does not end is stopped and gives "none".
 program_exit=""
 wait_program() {
-    local tries
-    for tries in $(seq 50); do
-        if ! kill -0 "$program_pid" 2>/dev/null; then
-            wait "$program_pid"
-            program_exit=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    program_exit=none
+    if retry 50 0.1 none_running "$program_pid"; then
+        program_exit=0
+        wait "$program_pid" || program_exit=$?
+    else
+        stop_processes "$program_pid"
+        program_exit=none
+    fi
 }
 
 # The pointer as X has it, "X,Y".
@@ -228,21 +264,22 @@ slide_pointer() {
     kill -CONT "$program_pid"
 }
 
-# Ends the Wine processes we started, then the prefix's server, then the X
-# server if it is ours.
-stop_desktop() {
-    local pid
-    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    if [ -n "${WINEPREFIX:-}" ]; then
+# Ends everything we started: our prefix's Wine server and with it all its
+# processes, then every process we started, then the X server if it is
+# ours, and removes the temporary folder. Each step is bounded in time, so
+# a further Ctrl-C is not needed and is ignored. Only our own prefix's
+# server is ended, never that of a WINEPREFIX the caller had set.
+end_session() {
+    trap '' INT TERM
+    if [ -n "$work_dir" ] && [ "${WINEPREFIX:-}" = "$work_dir/prefix" ]; then
         wineserver -k 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
+        timeout 10 wineserver -w 2>/dev/null || true
     fi
-    for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    stop_processes "${started_pids[@]}"
     started_pids=()
     if [ -n "$xorg_pid" ]; then
-        kill "$xorg_pid" 2>/dev/null || true
-        wait "$xorg_pid" 2>/dev/null || true
+        stop_processes "$xorg_pid"
         xorg_pid=""
     fi
-    rm -rf "$work_dir"
+    [ -z "$work_dir" ] || rm -rf "$work_dir"
 }

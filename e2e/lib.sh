@@ -16,6 +16,9 @@ begin_session() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
     work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
+    # Wine leaves a folder of its own in TMPDIR behind; here it goes with ours.
+    mkdir "$work_dir/tmp"
+    export TMPDIR=$work_dir/tmp
 }
 
 # Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
@@ -86,7 +89,8 @@ EOF
     Xorg "${options[@]}" 3>"$work_dir/display" >/dev/null 2>&1 &
     xorg_pid=$!
     retry 100 0.1 xorg_ready_or_gone && running "$xorg_pid" && return 0
-    echo "Xorg did not start; see $work_dir/xorg.log" >&2
+    echo "Xorg did not start; the end of its log:" >&2
+    tail -n 5 "$work_dir/xorg.log" >&2 2>/dev/null
     return 1
 }
 

@@ -276,7 +276,7 @@ slide_pointer() {
 end_session() {
     trap '' INT TERM
     if [ -n "$work_dir" ] && [ "${WINEPREFIX:-}" = "$work_dir/prefix" ]; then
-        wineserver -k 2>/dev/null || true
+        timeout 10 wineserver -k 2>/dev/null || true
         timeout 10 wineserver -w 2>/dev/null || true
     fi
     stop_processes "${started_pids[@]}"

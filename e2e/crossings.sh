@@ -44,8 +44,8 @@ crossings=(
 "layout changed at run time: a monitor added beside it is crossed to at once |  | side | 1023,400 | 1025,400"
 "corners: an edge away from the corners is not crossed | corners | side | 1023,400 | 1023,400"
 "corners: a corner is crossed | corners | diagonal | 1023,767 | 1025,769"
-"lag 1000: the first jump is made | lag 1000 | diagonal | 1023,767 | 1025,769"
-"lag 1000: a second jump soon after is held back, and made once the lag has run out | lag 1000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
+"lag 2000: the first jump is made | lag 2000 | diagonal | 1023,767 | 1025,769"
+"lag 2000: a second jump soon after is held back, and made once the lag has run out | lag 2000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
 )
 
 passed=0 failed=0
@@ -118,8 +118,10 @@ run_crossing() {
     fi
     if [ -n "$after_lag" ]; then
         # Held back: still in place shortly before the lag since the last
-        # jump has run out (the real jump was a little before we saw it).
-        local hold_until=$((jump_seen_at + lag - 300))
+        # jump has run out. The real jump was a little before we saw it, and
+        # on a loaded machine seeing it and placing the pointer again take
+        # hundreds of milliseconds, hence the long lag and the wide margin.
+        local hold_until=$((jump_seen_at + lag - 500))
         if [ "$(now_ms)" -ge "$hold_until" ]; then
             fail "$name" "the pointer was put only after the lag had nearly run out"
             return

@@ -209,12 +209,12 @@ install_program() {
 # and windows_pid, the program's Windows process id.
 program_pid="" windows_pid=""
 start_program() {
-    local start=()
+    local launcher=()
     if [ "${1:-}" = --minimised ]; then
-        start=(start /min /wait)
+        launcher=(start /min /wait)
         shift
     fi
-    wine "${start[@]}" 'C:\murvatel.exe' "$@" 2>/dev/null &
+    wine "${launcher[@]}" 'C:\murvatel.exe' "$@" 2>/dev/null &
     program_pid=$!
     started_pids+=("$program_pid")
     retry 50 0.1 program_found_or_gone && running "$program_pid"

@@ -268,6 +268,19 @@ slide_pointer() {
     kill -CONT "$program_pid"
 }
 
+# The Wine processes of one prefix, found by their environment. Wine's own
+# services (services.exe, winedevice.exe, plugplay.exe, ...) can outlive a
+# server that was ended under them and then run on for ever, so they are
+# looked for after the server has gone.
+prefix_wine_processes() {
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/} pid=${pid%/environ}
+        [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == */wine* ]] || continue
+        grep -qzxF "WINEPREFIX=$1" "$environ" 2>/dev/null && echo "$pid"
+    done
+}
+
 # Ends everything we started: our prefix's Wine server and with it all its
 # processes, then every process we started, then the X server if it is
 # ours, and removes the temporary folder. Each step is bounded in time, so
@@ -278,6 +291,9 @@ end_session() {
     if [ -n "$work_dir" ] && [ "${WINEPREFIX:-}" = "$work_dir/prefix" ]; then
         timeout 10 wineserver -k 2>/dev/null || true
         timeout 10 wineserver -w 2>/dev/null || true
+        local leftovers
+        mapfile -t leftovers < <(prefix_wine_processes "$WINEPREFIX")
+        stop_processes "${leftovers[@]}"
     fi
     stop_processes "${started_pids[@]}"
     started_pids=()

@@ -10,17 +10,32 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "desktop/x11_desktop.h"
 #include "settings/options.h"
 #include "unstick/checked.h"
 #include "unstick/cursor_watch.h"
+#include "version.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto TickInterval = std::chrono::milliseconds(murvatel::TickIntervalMs);
+
+constexpr const char* Usage = R"(usage: murvatel [corners] [lag [MS]]
+Carries the pointer across the corners and edge ends where monitors of
+different sizes or offsets meet and it would stop. Runs until SIGINT,
+SIGTERM or SIGHUP ends it; X11 sessions only.
+
+  corners   act only in small blocks at the four corners of each monitor
+  lag MS    wait at least MS milliseconds between two jumps (500 when MS is
+            missing or 0)
+
+The words are read from the whole command line, in any case, with all but
+letters and digits dropped. See murvatel(1).
+)";
 
 volatile sig_atomic_t stopRequested = 0;
 
@@ -58,6 +73,21 @@ sigset_t HoldStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only as the one argument: anywhere else these are words like any other.
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("murvatel " MURVATEL_VERSION);
+        return 0;
+    }
+    // Under Wayland the X display, if any, is Xwayland's, which cannot move
+    // the pointer of the session; running on would only look like working.
+    if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
+        std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions\n", stderr);
+        return 1;
+    }
     const std::u16string commandLine = CommandLine(argc, argv);
     murvatel::Settings settings;
     try {

@@ -13,8 +13,8 @@
 #include "replay/replace_file.h"
 #include "replay/script.h"
 #include "replay/this_desktop.h"
-#include "replay/version.h"
 #include "settings/options.h"
+#include "version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

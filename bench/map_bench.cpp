@@ -15,25 +15,17 @@ namespace {
 const std::vector<MonitorRect> FourUhd = {
     {0, 0, 3840, 2160}, {3840, 200, 7680, 2360}, {7680, 400, 11520, 2560}, {11520, 600, 15360, 2760}};
 
-void MapFourUhd(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto map = MapLayout(FourUhd, false);
-        benchmark::DoNotOptimize(Summary(map));
-        benchmark::DoNotOptimize(MapSvg(map, false));
-    }
-}
-BENCHMARK(MapFourUhd)->Unit(benchmark::kMillisecond);
-
 const std::vector<MonitorRect> AcrossTheRange = {{INT32_MIN, 0, INT32_MAX, 1080}};
 
-void MapAcrossTheRange(benchmark::State& state) {
+void Map(benchmark::State& state, const std::vector<MonitorRect>& layout) {
     for (auto _ : state) {
-        const auto map = MapLayout(AcrossTheRange, false);
+        const auto map = MapLayout(layout, false);
         benchmark::DoNotOptimize(Summary(map));
         benchmark::DoNotOptimize(MapSvg(map, false));
     }
 }
-BENCHMARK(MapAcrossTheRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Map, FourUhd, FourUhd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Map, AcrossTheRange, AcrossTheRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace murvatel::replay

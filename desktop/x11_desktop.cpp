@@ -1,5 +1,6 @@
 #include "desktop/x11_desktop.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,8 +15,10 @@
 namespace murvatel {
 namespace {
 
+// Both murvatel and murvatel-sim --this-desktop connect through here, so the
+// message names whichever program it is.
 [[noreturn]] int ConnectionLost(Display*) {
-    std::fputs("murvatel: the connection to the X server was lost\n", stderr);
+    std::fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
     std::exit(1);
 }
 

@@ -4,6 +4,9 @@
 # CPU time of all threads of a process so far, in ns (the scheduler's own count).
 cpu_ns() { awk '{ sum += $1 } END { printf "%.0f\n", sum }' /proc/"$1"/task/*/schedstat; }
 
+# The median of numbers, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 # The total number of calls in a summary of strace -c. Its columns: % time,
 # seconds, usecs/call, calls, [errors], syscall.
 count_syscalls() { awk '$NF == "total" { print $4 }' "$1"; }

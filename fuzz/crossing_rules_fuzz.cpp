@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "desktop/simulated_desktop.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 #include "unstick/crossing_rules.h"
 
 namespace {

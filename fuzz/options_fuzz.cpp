@@ -13,7 +13,7 @@
 
 #include "desktop/day_clock.h"
 #include "settings/options.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

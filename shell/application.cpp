@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
 #include "shell/error_text.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

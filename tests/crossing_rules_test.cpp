@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/simulated_desktop.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

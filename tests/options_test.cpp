@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

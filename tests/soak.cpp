@@ -26,7 +26,7 @@
 #include "desktop/simulated_desktop.h"
 #include "tests/allocation_counter.h"
 #include "settings/options.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 
 namespace murvatel {
 namespace {

@@ -1,6 +1,6 @@
 #include "unstick/cursor_watch.h"
 
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 #include "unstick/crossing_rules.h"
 
 namespace murvatel {

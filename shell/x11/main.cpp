@@ -15,7 +15,7 @@
 
 #include "desktop/x11_desktop.h"
 #include "settings/options.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
 #include "unstick/cursor_watch.h"
 #include "version.h"
 

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "desktop/simulated_desktop.h"
-#include "unstick/checked.h"
+#include "desktop/checked.h"
+#include "settings/options.h"
 #include "unstick/crossing_rules.h"
+#include "unstick/cursor_watch.h"
 
 namespace murvatel::replay {
 namespace {
@@ -13,34 +15,6 @@ namespace {
 // How far inside the monitor a pushed cursor was on the tick before: well
 // beyond SpeedLimit, so the rules see a fast push and make no projection.
 constexpr std::int64_t PushDistance = 40;
-
-struct Direction {
-    int dx;
-    int dy;
-};
-
-constexpr Direction Outward(Side side) {
-    switch (side) {
-        case Side::Top: return {0, -1};
-        case Side::Right: return {1, 0};
-        case Side::Bottom: return {0, 1};
-        case Side::Left: return {-1, 0};
-    }
-    return {};
-}
-
-// Whether the side runs along a row, its pixels told apart by their columns.
-constexpr bool Horizontal(Side side) { return side == Side::Top || side == Side::Bottom; }
-
-constexpr Direction Outward(Corner corner) {
-    switch (corner) {
-        case Corner::TopLeft: return {-1, -1};
-        case Corner::TopRight: return {1, -1};
-        case Corner::BottomRight: return {1, 1};
-        case Corner::BottomLeft: return {-1, 1};
-    }
-    return {};
-}
 
 constexpr bool InRange(std::int64_t v) {
     return std::numeric_limits<std::int32_t>::min() <= v && v <= std::numeric_limits<std::int32_t>::max();
@@ -53,10 +27,14 @@ std::int32_t Clamped(std::int64_t v) {
 
 int Number(MonitorHandle handle) { return static_cast<int>(handle); }
 
-// What happens to a cursor on `pixel` of `own` pushed one step in `out`.
-// Only an edge pixel can cross by itself: on a corner pixel a cursor that
-// slid along the edge has already been stopped by the system.
-Outcome PushOut(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, ScreenPoint pixel, Direction out,
+// What happens to a cursor pushed one step in `out` from `pixel`: the next
+// pixel beyond lies on a monitor, and the system lets it through; or the
+// system stops it there, and the tick that sees it arrive from PushDistance
+// pixels inside decides, exactly as the running program's watch does. So
+// where monitors overlap the watch's own choice of monitor counts: the first
+// one listed that holds the pixel. Only an edge pixel can cross by itself: on
+// a corner pixel a cursor that slid along the edge has already been stopped.
+Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint pixel, Direction out,
                 bool systemMayCross) {
     const std::int64_t beyondX = std::int64_t{pixel.X} + out.dx;
     const std::int64_t beyondY = std::int64_t{pixel.Y} + out.dy;
@@ -66,16 +44,14 @@ Outcome PushOut(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, 
         if (beyond != MonitorHandle::None) return {Outcome::Kind::Crosses, Number(beyond)};
     }
     // Near the ends of the range the cursor cannot have come from farther
-    // than the range's last pixel; where not even one pixel lies inward, no
-    // push can arrive and the watch, seeing no motion, never runs the rules.
-    const ScreenPoint last{Clamped(pixel.X - PushDistance * out.dx), Clamped(pixel.Y - PushDistance * out.dy)};
-    if (last == pixel) return {Outcome::Kind::Stops};
-
-    ScreenPoint target = pixel;
+    // than the range's last pixel; where not even one pixel lies inward, the
+    // watch sees no motion and rests.
+    WatchState watch{.LastPos = {Clamped(pixel.X - PushDistance * out.dx), Clamped(pixel.Y - PushDistance * out.dy)}};
+    desktop.cursor = pixel;
     desktop.calls.clear();
     try {
-        if (FindJumpTarget(desktop, cornersOnly, last, own, target) == JumpSearch::Hit) {
-            return {Outcome::Kind::Carried, Number(desktop.MonitorFromPoint(target))};
+        if (CheckCursor(desktop, settings, watch) == TickOutcome::Move) {
+            return {Outcome::Kind::Carried, Number(desktop.MonitorFromPoint(watch.LastPos))};
         }
     } catch (const EIntOverflow&) {
         return {Outcome::Kind::Error};
@@ -83,12 +59,14 @@ Outcome PushOut(SimulatedDesktop& desktop, bool cornersOnly, MonitorHandle own, 
     return {Outcome::Kind::Stops};
 }
 
-// Every probe PushOut makes for an edge pixel, and the pixel beyond it,
-// lies on the pixel's own line across the edge; so along a side the outcome
-// can change only where a monitor's extent along that axis starts or ends
-// (the side's own monitor included, which brings in its corner pixels and
-// corner blocks), and where the projection's doubling of the coordinate
-// starts to overflow. Returns those breaks, sorted.
+// For a pixel of a side, the pixel beyond it, the point the push comes from
+// and the probes of the watch all lie on the pixel's own line across the
+// edge, except at the corner pixels and corner blocks of the monitor that
+// holds it. So along a side the outcome can change only near where some
+// monitor's extent along that axis starts or ends (where the monitor that
+// holds the pixel, a probe or the pixel beyond changes, and where corners
+// lie), and where the projection's doubling of the coordinate starts to
+// overflow. Returns those breaks, sorted.
 std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool horizontal) {
     constexpr std::int64_t doublingOverflows = std::int64_t{1} << 30;
     std::vector<std::int64_t> breaks = {-doublingOverflows, doublingOverflows};
@@ -100,19 +78,22 @@ std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool 
     return breaks;
 }
 
-// Within this many pixels of a break every pixel is run through the rules:
-// the farthest change, at an end of a corner block, lies between the
-// pixels EdgeMargin and EdgeMargin + 1 away from the break.
+// Within this many pixels of a break every pixel is pushed out: the
+// farthest change, at an end of a corner block, lies between the pixels
+// EdgeMargin and EdgeMargin + 1 away from the break.
 constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 
 // Cuts one side into runs of equal outcome. Around the breaks each pixel is
-// pushed out; a gap between them is taken as one run only where its two end
-// pixels and its middle one agree, and is otherwise pushed out pixel by
-// pixel, so that a break missed from the list costs time, not a wrong map.
-// The coordinates are 64-bit, as a side may end at the last value of the
-// range.
-void MapSide(SimulatedDesktop& desktop, bool cornersOnly, Sweep sweep, const std::vector<std::int64_t>& breaks,
-             MonitorHandle own, const MonitorRect& rect, Side side, std::vector<EdgeRun>& runs) {
+// pushed out. Between two breaks the outcome is the same on every pixel, as
+// said above, so a stretch there is pushed out at its two ends and its
+// middle only, and taken as one run when they agree; should they not, it is
+// pushed out pixel by pixel. Those three pixels would not catch every kind
+// of change that a break missing from the list could bring, so the map is
+// as right as the list, which the random-layout test checks against every
+// pixel. The coordinates are 64-bit, as a side may end at the last value of
+// the range.
+void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vector<std::int64_t>& breaks,
+             const MonitorRect& rect, Side side, std::vector<EdgeRun>& runs) {
     const bool horizontal = Horizontal(side);
     const std::int64_t first = std::int64_t{horizontal ? rect.Left : rect.Top} + 1;
     const std::int64_t last = std::int64_t{horizontal ? rect.Right : rect.Bottom} - 2;
@@ -123,7 +104,7 @@ void MapSide(SimulatedDesktop& desktop, bool cornersOnly, Sweep sweep, const std
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
         const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        return PushOut(desktop, cornersOnly, own, pixel, Outward(side), true);
+        return PushOut(desktop, settings, pixel, Outward(side), true);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -145,10 +126,6 @@ void MapSide(SimulatedDesktop& desktop, bool cornersOnly, Sweep sweep, const std
         }
     };
 
-    if (sweep == Sweep::EveryPixel) {
-        eachPixel(first, last);
-        return;
-    }
     std::int64_t next = first;  // the first pixel not mapped yet
     for (const std::int64_t at : breaks) {
         const std::int64_t from = std::max(at - BreakWindow, next);
@@ -162,9 +139,8 @@ void MapSide(SimulatedDesktop& desktop, bool cornersOnly, Sweep sweep, const std
 }
 
 ScreenPoint CornerPixel(const MonitorRect& rect, Corner corner) {
-    const bool left = corner == Corner::TopLeft || corner == Corner::BottomLeft;
-    const bool top = corner == Corner::TopLeft || corner == Corner::TopRight;
-    return {left ? rect.Left : rect.Right - 1, top ? rect.Top : rect.Bottom - 1};
+    const Direction out = Outward(corner);
+    return {out.dx < 0 ? rect.Left : rect.Right - 1, out.dy < 0 ? rect.Top : rect.Bottom - 1};
 }
 
 const char* SideName(Side side) {
@@ -192,7 +168,8 @@ std::string OutcomeText(const Outcome& outcome) {
 
 }  // namespace
 
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, Sweep sweep) {
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    const Settings settings{.CornersOnly = cornersOnly};
     // The simulated desktop numbers its monitors 1, 2, ... as they are added,
     // and where two overlap the first one holds the point, as in the script.
     SimulatedDesktop desktop;
@@ -208,12 +185,11 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
-            MapSide(desktop, cornersOnly, sweep, Horizontal(side) ? columnBreaks : rowBreaks, handles[i], rect, side,
-                    monitor.runs);
+            MapSide(desktop, settings, Horizontal(side) ? columnBreaks : rowBreaks, rect, side, monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
             monitor.corners.push_back(
-                PushOut(desktop, cornersOnly, handles[i], CornerPixel(rect, corner), Outward(corner), false));
+                PushOut(desktop, settings, CornerPixel(rect, corner), Outward(corner), false));
         }
     }
     return map;

@@ -1,6 +1,6 @@
 // The stuck-cursor map of a layout: for every pixel of every monitor's edges
 // and corners, what happens to a cursor pushed out of the monitor there, with
-// the real crossing rules deciding where the system alone would stop it.
+// the real cursor watch deciding where the system alone would stop it.
 #pragma once
 
 #include <array>
@@ -28,6 +28,36 @@ struct Outcome {
 enum class Side { Top, Right, Bottom, Left };
 enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 
+// One pixel's step out of the monitor, across a side or diagonally past a
+// corner; a negative dx leads left, a negative dy up.
+struct Direction {
+    int dx;
+    int dy;
+};
+
+constexpr Direction Outward(Side side) {
+    switch (side) {
+        case Side::Top: return {0, -1};
+        case Side::Right: return {1, 0};
+        case Side::Bottom: return {0, 1};
+        case Side::Left: return {-1, 0};
+    }
+    return {};
+}
+
+constexpr Direction Outward(Corner corner) {
+    switch (corner) {
+        case Corner::TopLeft: return {-1, -1};
+        case Corner::TopRight: return {1, -1};
+        case Corner::BottomRight: return {1, 1};
+        case Corner::BottomLeft: return {-1, 1};
+    }
+    return {};
+}
+
+// Whether the side runs along a row, its pixels told apart by their columns.
+constexpr bool Horizontal(Side side) { return Outward(side).dx == 0; }
+
 // Neighbouring pixels of one side with the same outcome; From and To are
 // columns of the top and bottom sides and rows of the others, both included.
 struct EdgeRun {
@@ -45,16 +75,13 @@ struct MonitorMap {
     std::vector<Outcome> corners;
 };
 
-// How a side is run through the rules: every one of its pixels, or only the
-// pixels around the places where its outcome can change, which gives the
-// same map in a time that does not grow with the side's length.
-enum class Sweep { AroundBreaks, EveryPixel };
-
 // Maps each monitor of the layout, in its order. A cursor on an edge is
 // pushed straight out from 40 pixels inside, too fast to be projected; on a
-// corner pixel it is pushed diagonally. No cool-down applies.
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly,
-                                  Sweep sweep = Sweep::AroundBreaks);
+// corner pixel it is pushed diagonally; each push is one tick of the cursor
+// watch, with no cool-down. A pixel that several monitors hold is mapped on
+// each of their edges it lies on, with the outcome the watch gives it: the
+// watch works from the first monitor listed that holds it.
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly);
 
 // The lines of the summary, each without its newline; the SVG's data-line
 // attributes carry exactly these.

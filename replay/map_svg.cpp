@@ -82,7 +82,7 @@ std::string Text(double x, double y, double size, const std::string& text, const
 // MinBarLength long.
 std::string RunBar(const View& view, const MonitorMap& monitor, const EdgeRun& run) {
     const MonitorRect& r = monitor.rect;
-    const bool horizontal = run.side == Side::Top || run.side == Side::Bottom;
+    const bool horizontal = Horizontal(run.side);
     double from = horizontal ? view.X(run.From) : view.Y(run.From);
     double to = horizontal ? view.X(static_cast<double>(run.To) + 1) : view.Y(static_cast<double>(run.To) + 1);
     if (to - from < MinBarLength) {
@@ -109,8 +109,9 @@ std::string CornerMark(const View& view, const std::vector<MonitorMap>& map, con
                        Corner corner) {
     const MonitorRect& r = monitor.rect;
     const Outcome& outcome = monitor.corners[static_cast<std::size_t>(corner)];
-    const bool left = corner == Corner::TopLeft || corner == Corner::BottomLeft;
-    const bool top = corner == Corner::TopLeft || corner == Corner::TopRight;
+    const Direction out = Outward(corner);
+    const bool left = out.dx < 0;
+    const bool top = out.dy < 0;
     const double x = left ? view.X(r.Left) : view.X(r.Right);
     const double y = top ? view.Y(r.Top) : view.Y(r.Bottom);
     std::string svg;

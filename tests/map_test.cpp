@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/checked.h"
+#include "desktop/simulated_desktop.h"
+#include "settings/options.h"
+#include "unstick/cursor_watch.h"
+
 namespace murvatel::replay {
 namespace {
 
@@ -284,6 +289,36 @@ corner 3 top-right error
 corner 3 bottom-right error
 corner 3 bottom-left error
 )"},
+    // A projector mirroring the top-left of a larger panel: the pixels that
+    // both hold are the first monitor's for the watch, so where the panel's
+    // edges run through the projector's corners the watch works from those
+    // corners, and carries the cursor even where it lands on the panel again.
+    {"a smaller monitor at the origin of a larger one",
+     {{0, 0, 1024, 768}, {0, 0, 1920, 1080}},
+     false,
+     R"(monitor 1 0 0 1024 768
+edge 1 top 1..1022 stops
+edge 1 right 1..766 crosses 2
+edge 1 bottom 1..1022 crosses 2
+edge 1 left 1..766 stops
+corner 1 top-left stops
+corner 1 top-right carried 2
+corner 1 bottom-right carried 2
+corner 1 bottom-left carried 2
+monitor 2 0 0 1920 1080
+edge 2 top 1..1022 stops
+edge 2 top 1023..1023 carried 2
+edge 2 top 1024..1918 stops
+edge 2 right 1..1078 stops
+edge 2 bottom 1..1918 stops
+edge 2 left 1..766 stops
+edge 2 left 767..767 carried 2
+edge 2 left 768..1078 stops
+corner 2 top-left stops
+corner 2 top-right stops
+corner 2 bottom-right stops
+corner 2 bottom-left stops
+)"},
     // A side spanning the range is mapped as a few runs; the neighbour above
     // splits the top edge in the middle of the range.
     {"a monitor across the whole range",
@@ -351,7 +386,8 @@ TEST_P(MapTest, EveryDrawnElementCarriesOneSummaryLine) {
     EXPECT_EQ(drawn, summary);
 }
 
-// The layout as script lines, to replay a layout on which the two sweeps differ.
+// The layout as script lines, to replay a layout on which the map and the
+// watch differ.
 std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
     std::string script = cornersOnly ? "options murvatel corners\n" : "";
     for (const MonitorRect& r : monitors) {
@@ -361,11 +397,89 @@ std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly)
     return script;
 }
 
+// What a user sees when pushing the cursor out at `pixel`, found the long
+// way: the first listed monitor that holds the next pixel out, which the
+// system lets the cursor onto; otherwise one tick of the watch on a desktop
+// of these monitors, the cursor arriving at the pixel from 40 pixels inside
+// (from the range's last pixel near its ends).
+Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly, ScreenPoint pixel, Direction out,
+                     bool edge) {
+    const auto holder = [&](std::int64_t x, std::int64_t y) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom) return static_cast<int>(i + 1);
+        }
+        return 0;
+    };
+    if (const int beyond = holder(std::int64_t{pixel.X} + out.dx, std::int64_t{pixel.Y} + out.dy); edge && beyond) {
+        return {Outcome::Kind::Crosses, beyond};
+    }
+    const auto from = [](std::int32_t v, int d) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} - 40 * d, Min, Max));
+    };
+    SimulatedDesktop desktop;
+    for (const MonitorRect& r : monitors) desktop.AddMonitor(r);
+    desktop.cursor = pixel;
+    WatchState watch{.LastPos = {from(pixel.X, out.dx), from(pixel.Y, out.dy)}};
+    try {
+        if (CheckCursor(desktop, Settings{.CornersOnly = cornersOnly}, watch) == TickOutcome::Move) {
+            return {Outcome::Kind::Carried, holder(watch.LastPos.X, watch.LastPos.Y)};
+        }
+    } catch (const EIntOverflow&) {
+        return {Outcome::Kind::Error};
+    }
+    return {Outcome::Kind::Stops};
+}
+
+// The map's lines with each run cut into single pixels.
+std::string PixelLines(const std::vector<MonitorMap>& map) {
+    std::string lines;
+    for (const MonitorMap& monitor : map) {
+        for (const EdgeRun& run : monitor.runs) {
+            for (std::int64_t along = run.From; along <= run.To; ++along) {
+                const auto pixel = static_cast<std::int32_t>(along);
+                lines += EdgeLine(monitor, {run.side, pixel, pixel, run.outcome}) + '\n';
+            }
+        }
+        for (std::size_t c = 0; c < monitor.corners.size(); ++c) {
+            lines += CornerLine(monitor, static_cast<Corner>(c)) + '\n';
+        }
+    }
+    return lines;
+}
+
+// The map as the watch gives it, every side pixel and corner pushed out by hand.
+std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    std::vector<MonitorMap> map;
+    for (const MonitorRect& r : monitors) {
+        MonitorMap& monitor = map.emplace_back(MonitorMap{static_cast<int>(map.size() + 1), r, {}, {}});
+        if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+        for (const Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
+            const Direction out = Outward(side);
+            const bool horizontal = out.dx == 0;
+            const std::int32_t fixed = out.dy < 0 ? r.Top : out.dy > 0 ? r.Bottom - 1 : out.dx < 0 ? r.Left : r.Right - 1;
+            const std::int64_t last = std::int64_t{horizontal ? r.Right : r.Bottom} - 2;
+            for (std::int64_t along = std::int64_t{horizontal ? r.Left : r.Top} + 1; along <= last; ++along) {
+                const auto v = static_cast<std::int32_t>(along);
+                const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
+                monitor.runs.push_back({side, v, v, PushedByHand(monitors, cornersOnly, pixel, out, true)});
+            }
+        }
+        for (const Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
+            const Direction out = Outward(corner);
+            const ScreenPoint pixel{out.dx < 0 ? r.Left : r.Right - 1, out.dy < 0 ? r.Top : r.Bottom - 1};
+            monitor.corners.push_back(PushedByHand(monitors, cornersOnly, pixel, out, false));
+        }
+    }
+    return map;
+}
+
 // Layouts of 1 to 5 monitors, 1 to 60 pixels a side, in a box of 140 x 140
-// pixels so that they touch, overlap and leave gaps; the box lies at the
-// origin, at either end of the range, or across either coordinate where the
+// pixels, so that they touch, overlap, nest and leave gaps, and some are
+// copies of another (a mirrored screen); the box lies at the origin, at
+// either end of the range, or across either coordinate where the
 // projection's doubling starts to overflow, on each axis independently.
-TEST(MapSweep, AroundBreaksGivesThePixelByPixelMap) {
+TEST(MapAgainstTheWatch, EveryPixelHasTheOutcomeOfATickPushedThere) {
     constexpr std::int32_t Box = 140;
     constexpr std::int32_t Doubling = 1 << 30;
     constexpr std::int32_t Origins[] = {0, Min, Max - Box, Doubling - Box / 2, -Doubling - Box / 2};
@@ -377,18 +491,33 @@ TEST(MapSweep, AroundBreaksGivesThePixelByPixelMap) {
     for (int layout = 0; layout < 3000; ++layout) {
         const std::int32_t originX = Origins[pick(0, 4)];
         const std::int32_t originY = Origins[pick(0, 4)];
-        std::vector<MonitorRect> monitors(static_cast<std::size_t>(pick(1, 5)));
-        for (MonitorRect& r : monitors) {
-            const std::int32_t width = pick(1, 60);
-            const std::int32_t height = pick(1, 60);
-            r.Left = originX + pick(0, Box - width);
-            r.Top = originY + pick(0, Box - height);
-            r.Right = r.Left + width;
-            r.Bottom = r.Top + height;
+        std::vector<MonitorRect> monitors;
+        for (int count = pick(1, 5); count > 0; --count) {
+            const int kind = pick(0, 5);
+            if (kind == 0 && !monitors.empty()) {
+                monitors.push_back(monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))]);
+            } else if (kind == 1 && !monitors.empty()) {
+                // Inside another, touching none, some or all of its sides.
+                const MonitorRect outer = monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))];
+                MonitorRect inner;
+                inner.Left = pick(outer.Left, outer.Right - 1);
+                inner.Top = pick(outer.Top, outer.Bottom - 1);
+                inner.Right = pick(inner.Left + 1, outer.Right);
+                inner.Bottom = pick(inner.Top + 1, outer.Bottom);
+                monitors.push_back(inner);
+            } else {
+                MonitorRect r;
+                const std::int32_t width = pick(1, 60);
+                const std::int32_t height = pick(1, 60);
+                r.Left = originX + pick(0, Box - width);
+                r.Top = originY + pick(0, Box - height);
+                r.Right = r.Left + width;
+                r.Bottom = r.Top + height;
+                monitors.push_back(r);
+            }
         }
         const bool cornersOnly = pick(0, 1) == 1;
-        ASSERT_EQ(Summary(MapLayout(monitors, cornersOnly, Sweep::AroundBreaks)),
-                  Summary(MapLayout(monitors, cornersOnly, Sweep::EveryPixel)))
+        ASSERT_EQ(PixelLines(MapLayout(monitors, cornersOnly)), PixelLines(WatchedMap(monitors, cornersOnly)))
             << ScriptOf(monitors, cornersOnly);
     }
 }

@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the replay tool's script reader. A bad script is
 // refused with the number of one of its lines, a script is accepted only when
-// each of its lines is blank, a comment or a command with a known word, and
-// an accepted script runs to its end; nothing crashes.
+// each of its lines is blank, a comment or a command with a known word (after
+// any spaces and tabs that indent it), and an accepted script runs to its
+// end; nothing crashes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,12 @@ void Require(bool holds, const char* what) {
     std::abort();
 }
 
+// The line without the spaces and tabs that may stand before its first word.
+std::string_view Indented(std::string_view line) { return line.substr(std::min(line.find_first_not_of(" \t"), line.size())); }
+
 bool BlankOrComment(std::string_view line) {
     const auto first = line.find_first_not_of(" \t\r");
-    return first == std::string_view::npos ? true : line[0] == '#' && first == 0;
+    return first == std::string_view::npos || Indented(line).starts_with('#');
 }
 
 bool StartsWithWord(std::string_view line) {
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view rest = text; !rest.empty(); ++lines) {
         const auto end = std::min(rest.find('\n'), rest.size());
         const std::string_view line = rest.substr(0, end);
-        onlyKnownWords = onlyKnownWords && (BlankOrComment(line) || StartsWithWord(line));
+        onlyKnownWords = onlyKnownWords && (BlankOrComment(line) || StartsWithWord(Indented(line)));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
 

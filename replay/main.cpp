@@ -2,12 +2,15 @@
 // rules and prints what Murvatel does on each tick; or maps where on a layout,
 // a script's or the live one, the cursor sticks and where it is carried.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "replay/map.h"
 #include "replay/replace_file.h"
@@ -19,6 +22,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+// Only the string conversion: windows.h would turn our ReplaceFile into ReplaceFileW.
+#include <windef.h>
+#include <stringapiset.h>
 #endif
 
 namespace {
@@ -61,13 +67,34 @@ nocursor (the position could not be read), nomonitorinfo (the monitor's
 rectangle could not be read).
 )";
 
+// A file name from the command line. The arguments are UTF-8 on Windows,
+// made from the wide command line, and taken byte for byte elsewhere.
+std::filesystem::path FilePath(const std::string& name) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+#else
+    return name;
+#endif
+}
+
+// The whole stream, or nothing when it cannot be read. An empty stream is
+// an empty script: peeking first, as copying a stream that has nothing to
+// give counts as a failure.
+std::optional<std::string> ReadAll(std::istream& in) {
+    std::ostringstream text;
+    if (in.peek() != std::istream::traits_type::eof()) text << in.rdbuf();
+    if (in.fail()) return std::nullopt;
+    return text.str();
+}
+
 int Refuse(const std::string& what) {
     std::cerr << "murvatel-sim: " << what << '\n';
     return 2;
 }
 
 // Writes the map of the layout and prints its summary.
-int Map(const char* svgPath, const std::vector<murvatel::MonitorRect>& monitors, std::u16string_view commandLine) {
+int Map(const std::string& svgPath, const std::vector<murvatel::MonitorRect>& monitors,
+        std::u16string_view commandLine) {
     murvatel::Settings settings;
     try {
         settings = murvatel::ReadOptions(commandLine);
@@ -76,7 +103,8 @@ int Map(const char* svgPath, const std::vector<murvatel::MonitorRect>& monitors,
         return 1;
     }
     const auto map = murvatel::replay::MapLayout(monitors, settings.CornersOnly);
-    if (const auto error = murvatel::replay::ReplaceFile(svgPath, murvatel::replay::MapSvg(map, settings.CornersOnly))) {
+    if (const auto error =
+            murvatel::replay::ReplaceFile(FilePath(svgPath), murvatel::replay::MapSvg(map, settings.CornersOnly))) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
         return 1;
     }
@@ -84,20 +112,14 @@ int Map(const char* svgPath, const std::vector<murvatel::MonitorRect>& monitors,
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The same bytes as on Linux: no carriage return before each newline.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
+int Run(const std::vector<std::string>& args) {
+    const auto argc = args.size();
     bool printCalls = false;
     bool thisDesktop = false;
-    const char* mapPath = nullptr;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    std::optional<std::string> mapPath;
+    std::optional<std::string> path;
+    for (std::size_t i = 1; i < argc; ++i) {
+        const std::string_view arg = args[i];
         if (arg == "--help") {
             std::cout << Usage;
             return 0;
@@ -111,12 +133,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--this-desktop") {
             thisDesktop = true;
         } else if (arg == "--map") {
-            if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--")) {
+            if (i + 1 == argc || args[i + 1].starts_with("--")) {
                 return Refuse("--map takes the name of the SVG file to write");
             }
-            mapPath = argv[++i];
+            mapPath = args[++i];
         } else if (i == argc - 1 && !arg.starts_with("--")) {
-            path = argv[i];
+            path = args[i];
         } else {
             return Refuse("unknown argument '" + std::string(arg) + "' (see --help)");
         }
@@ -131,30 +153,55 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(mapPath, monitors, u"");
+        if (mapPath) return Map(*mapPath, monitors, u"");
         for (const auto& m : monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
         return 0;
     }
 
-    std::ostringstream text;
+    std::optional<std::string> text;
     if (path) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file || !(text << file.rdbuf()) || file.bad()) return Refuse(std::string("cannot read ") + path);
+        std::ifstream file(FilePath(*path), std::ios::binary);
+        if (file) text = ReadAll(file);
+        if (!text) return Refuse("cannot read " + *path);
     } else {
-        text << std::cin.rdbuf();
+        text = ReadAll(std::cin);
+        if (!text) return Refuse("cannot read standard input");
     }
 
-    const auto parsed = murvatel::replay::ParseScript(text.str());
+    const auto parsed = murvatel::replay::ParseScript(*text);
     if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
         return Refuse("line " + std::to_string(error->line) + ": " + error->what);
     }
     const auto& script = std::get<murvatel::replay::Script>(parsed);
     if (mapPath) {
         const auto layout = murvatel::replay::FinalLayout(script);
-        return Map(mapPath, layout.monitors, layout.commandLine);
+        return Map(*mapPath, layout.monitors, layout.commandLine);
     }
     murvatel::replay::RunScript(script, printCalls, std::cout);
     return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Entered with the wide command line, so that file names outside the ANSI
+// code page arrive whole; each argument goes on as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+    // The same bytes as on Linux: no carriage return before each newline.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
+        arg.pop_back();  // the terminating zero
+        args.push_back(std::move(arg));
+    }
+    return Run(args);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,18 +19,32 @@
 #endif
 
 namespace murvatel::replay {
+namespace {
 
-std::optional<std::string> ReplaceFile(const std::string& path, std::string_view content) {
+// Creates a file that must not exist yet, for writing. On Windows the name
+// goes to the system as UTF-16, so that any name the user can type works.
+int CreateNew(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wopen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+#else
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content) {
     // A name of its own in the same folder, so that the rename stays within
     // one file system; created exclusively, never over someone else's file.
     std::random_device entropy;
-    std::string temporary;
+    std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".tmp-%06x", entropy() & 0xFFFFFFu);
-        temporary = path + suffix;
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+        temporary = path;
+        temporary += suffix;
+        fd = CreateNew(temporary);
         if (fd < 0 && errno != EEXIST) return std::strerror(errno);
     }
     if (fd < 0) return "no free temporary name beside it";
@@ -55,7 +73,8 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     } else {
         reason = std::strerror(error);
     }
-    std::remove(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
     return reason;
 }
 

@@ -1,5 +1,6 @@
 #include "replay/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,14 +48,17 @@ std::u16string Utf16(std::string_view text) {
     return out;
 }
 
+constexpr std::string_view Blanks = " \t";
+
+// The words of a line, apart at runs of spaces and tabs, so that columns
+// may be aligned.
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == ' ' || line[i] == '\t') {
-            words.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
+    for (std::size_t start = line.find_first_not_of(Blanks); start != std::string_view::npos;
+         start = line.find_first_not_of(Blanks, start)) {
+        const std::size_t end = std::min(line.find_first_of(Blanks, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end;
     }
     return words;
 }
@@ -97,7 +101,9 @@ Command ParseLine(std::string_view line, bool ticked, bool& hasOptions) {
         if (ticked) throw Failure{"'options' after the first tick"};
         if (hasOptions) throw Failure{"'options' given twice"};
         hasOptions = true;
-        return Options{Utf16(line.substr(std::min(line.size(), word.size() + 1)))};
+        // The rest of the line after the blanks that follow the word.
+        const std::size_t text = line.find_first_not_of(Blanks, word.size());
+        return Options{Utf16(text == std::string_view::npos ? std::string_view() : line.substr(text))};
     }
     if (word == "monitor") {
         ExpectCount(words, 4);
@@ -150,6 +156,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+        line.remove_prefix(std::min(line.find_first_not_of(Blanks), line.size()));
         try {
             Utf16(line);
             if (line.empty() || line.starts_with('#')) continue;

@@ -50,6 +50,14 @@ check "a map over a folder: exit 1, one line, nothing printed" \
     test "$code" -eq 1 -a -z "$out" -a "$(wc -l <<<"$err")" -eq 1
 check "a map over a folder leaves no temporary file" absent "$work/taken.tmp-*"
 
+# A name outside every ANSI code page (Cyrillic and a check mark), which
+# murvatel-sim.exe gets whole only from the wide command line.
+wide=$work/карта-✓
+cp "$example.script" "$wide.script"
+run --map "$wide.svg" "$wide.script"
+check "a script and a map named outside the ANSI code page are read and written" \
+    test "$code" -eq 0 -a -s "$wide.svg" -a "$(grep -c '^monitor ' <<<"$out")" -eq 3
+
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"
 

@@ -26,13 +26,20 @@ for script in "$dir"/*.script; do
     passed=$((passed + 1))
 done
 
-# The script read from standard input, and a file that cannot be read.
+# The script read from standard input; an empty file read as empty input
+# is (the settings line alone); a file or folder that cannot be read.
 [ "$("${sim[@]}" < "$dir/diagonal_corner.script")" = "$(cat "$dir/diagonal_corner.out")" ] && passed=$((passed + 1)) \
     || fail stdin "standard input not replayed like the file"
-err=$("${sim[@]}" "$dir/no-such-file" 2>&1 >/dev/null); code=$?
-[ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $dir/no-such-file" ] && passed=$((passed + 1)) \
-    || fail missing_file "expected exit 2 and a message, saw exit $code and '$err'"
-rm -f /tmp/replay_err.$$
+: >/tmp/replay_empty.$$.script
+out=$("${sim[@]}" /tmp/replay_empty.$$.script 2>&1); code=$?
+[ $code -eq 0 ] && [ "$out" = "$("${sim[@]}" </dev/null)" ] && [ "$out" = "settings CornersOnly=false JumpLag=0" ] \
+    && passed=$((passed + 1)) || fail empty_file "expected the settings line alone, saw exit $code and '$out'"
+for unreadable in "$dir/no-such-file" "$dir"; do
+    err=$("${sim[@]}" "$unreadable" 2>&1 >/dev/null); code=$?
+    [ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $unreadable" ] && passed=$((passed + 1)) \
+        || fail "unreadable $unreadable" "expected exit 2 and a message, saw exit $code and '$err'"
+done
+rm -f /tmp/replay_err.$$ /tmp/replay_empty.$$.script
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -55,16 +55,27 @@ void X11Desktop::TakeEvents(bool connectionReadable) {
             layoutChanged_ = true;
         }
     }
+    // A layout that could not be read is tried again on the next tick, not
+    // left empty until the server reports a change.
+    layoutChanged_ = layoutChanged_ || layoutUnread_;
 }
 
 const MonitorList& X11Desktop::Monitors() {
-    if (!std::exchange(layoutChanged_, false)) return monitors_;
+    if (std::exchange(layoutChanged_, false)) layoutUnread_ = !ReadLayout();
+    return monitors_;
+}
+
+bool X11Desktop::ReadLayout() {
     monitors_.Clear();
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
-    if (!resources) return monitors_;
+    if (!resources) return false;
+    bool complete = true;
     for (int i = 0; i < resources->ncrtc; ++i) {
         XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[i]);
-        if (!crtc) continue;
+        if (!crtc) {
+            complete = false;
+            continue;
+        }
         if (crtc->mode != None && crtc->noutput > 0) {
             // The CRTC's id is stable while it is active.
             monitors_.Add(static_cast<MonitorHandle>(resources->crtcs[i]),
@@ -74,7 +85,7 @@ const MonitorList& X11Desktop::Monitors() {
         XRRFreeCrtcInfo(crtc);
     }
     XRRFreeScreenResources(resources);
-    return monitors_;
+    return complete;
 }
 
 MonitorHandle X11Desktop::PrimaryCrtc() {

@@ -28,10 +28,12 @@ public:
     // Takes the events the server has sent, reading the connection only when
     // it is readable. Called between ticks only, so the monitors stay the
     // same within a tick; a new layout is read on the first look-up after a
-    // change. A lost connection ends the process here.
+    // change, or after a tick on which reading it failed. A lost connection
+    // ends the process here.
     void TakeEvents(bool connectionReadable);
     // The active CRTCs in the order the server lists them, each with its id
     // as the handle; read again on the first call after a layout change.
+    // Empty, or short of the CRTCs that could not be read, when reading fails.
     const MonitorList& Monitors();
 
     // Every monitor's rectangle: the primary output's CRTC first, then the
@@ -50,6 +52,9 @@ private:
     X11Desktop(_XDisplay* display, std::u16string commandLine);
     // The CRTC of the primary output, or none.
     MonitorHandle PrimaryCrtc();
+    // Lists the active CRTCs afresh; false when the server's answers were
+    // missing for all or some of them.
+    bool ReadLayout();
 
     _XDisplay* display_;
     unsigned long root_;
@@ -57,6 +62,7 @@ private:
     std::u16string commandLine_;
     MonitorList monitors_;
     bool layoutChanged_ = true;
+    bool layoutUnread_ = false;
 };
 
 }  // namespace murvatel

@@ -13,7 +13,9 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
         const char* name = std::getenv("DISPLAY");
         return std::string("cannot open the X display ") + (name && *name ? name : "(DISPLAY is not set)");
     }
-    return desktop->MonitorsPrimaryFirst();
+    std::vector<MonitorRect> monitors = desktop->MonitorsPrimaryFirst();
+    if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC could be read)");
+    return monitors;
 }
 
 }  // namespace murvatel::replay

@@ -91,10 +91,12 @@ put_pointer() {
 
 current_layout=""
 program_options=none # options of the running program, "none" when none runs
+must_miss=""         # "yes": a case passes only when the pointer does not end where it names
 run_crossing() {
     local name options layout how ends_at
     IFS='|' read -r name options layout how ends_at <<<"$1"
     name=$(trim "$name") options=$(trim "$options") layout=$(trim "$layout") how=$(trim "$how") ends_at=$(trim "$ends_at")
+    [ -z "$must_miss" ] || name="DPI-unaware control, must miss: $name"
 
     if [ "$options" != "$program_options" ]; then
         [ "$program_options" != none ] && end_crossings_program
@@ -134,9 +136,11 @@ run_crossing() {
         fi
     fi
     if wait_for_pointer "$ends_at" "$put_at"; then
-        pass "$name"
-    else
+        if [ -z "$must_miss" ]; then pass "$name"; else fail "$name" "the pointer ended at $ends_at all the same"; fi
+    elif [ -z "$must_miss" ]; then
         fail "$name" "expected the pointer at $ends_at, saw it at $seen"
+    else
+        pass "$name (it ended at $seen)"
     fi
 }
 

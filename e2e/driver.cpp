@@ -1,5 +1,9 @@
 // The end-to-end harness's hands and eyes inside Wine: a console program that
-// reads one command per line on stdin and answers with one line on stdout.
+// reads one question per line on stdin, a number and a command, and answers
+// with one line on stdout, the question's number and the command's answer.
+// The number lets the harness tell a late answer to an earlier question from
+// the one it waits for. Its manifest makes it per-monitor DPI aware, so that
+// every coordinate it reports and sets is a physical pixel at any scaling.
 //
 //   monitors               the rcMonitor of every monitor, sorted: "L,T,R,B ..."
 //   cursor X Y             SetCursorPos
@@ -13,8 +17,8 @@
 //   await X Y              waits up to 1 s for the cursor to leave X,Y: "MS X,Y", the
 //                          milliseconds it took and where the cursor went
 //
-// Answers begin with "ok" or "error". Each is flushed at once, as the harness
-// waits for it before the next step.
+// A command's answer begins with "ok" or "error". Each line is flushed at
+// once, as the harness waits for it before the next step.
 #include <windows.h>
 #include <tlhelp32.h>
 #include <winternl.h>
@@ -251,6 +255,9 @@ int main() {
     GetDesktopWindow();
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::cout << Answer(line) << std::endl;
+        const std::size_t space = line.find(' ');
+        const std::string number = line.substr(0, space);
+        const std::string command = space == std::string::npos ? "" : line.substr(space + 1);
+        std::cout << number << ' ' << Answer(command) << std::endl;
     }
 }

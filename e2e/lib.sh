@@ -6,6 +6,8 @@
 # temporary folder and sets the traps that end every process started and
 # remove the folder, on any exit and on Ctrl-C.
 # After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
+# Before start_wine, wine_dpi may name the prefix's scaling in dots per
+# inch (LogPixels: 96 is 100 %, 144 is 150 %).
 
 work_dir=""       # made by begin_session
 xorg_pid=""       # set only when we started the X server
@@ -16,9 +18,11 @@ begin_session() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
     work_dir=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-e2e.XXXXXX")
-    # Wine leaves a folder of its own in TMPDIR behind; here it goes with ours.
-    mkdir "$work_dir/tmp"
-    export TMPDIR=$work_dir/tmp
+    # Debian 13's wineserver (Wine 10) aborts with "free(): invalid pointer"
+    # whenever TMPDIR is set, to any value, so nothing started from here
+    # gets it; the server's folder that Wine leaves in /tmp goes in
+    # end_session.
+    unset TMPDIR
 }
 
 # Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
@@ -136,6 +140,9 @@ expected_monitors() {
     printf '%s\n' "${rects[@]}" | sort -t, -k1,1n -k2,2n | paste -sd' '
 }
 
+# murvatel-sim's "monitor L T R B" lines in the same form.
+as_rectangles() { sed -E 's/^monitor ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+)$/\1,\2,\3,\4/' | sort -t, -k1,1n -k2,2n | paste -sd' '; }
+
 # Sets the layout and waits until Wine reports it; on failure $reply says
 # what Wine sees.
 use_layout() {
@@ -151,11 +158,20 @@ wine_sees_monitors() { ask monitors && [ "$reply" = "ok $1" ]; }
 
 # A fresh prefix, its server kept up for the whole run. Managed=N: without a
 # window manager Wine otherwise waits 2 s on every hide of a shown window.
+# A scaling is read once by each process and by the server, so after
+# setting it the server and the prefix's processes are ended and a fresh
+# server is started.
+wine_dpi=""
 start_wine() {
     : "${work_dir:?begin_session first}"
     export WINEPREFIX="$work_dir/prefix"
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    if [ -n "$wine_dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$wine_dpi" /f >/dev/null 2>&1
+        timeout 10 wineserver -k 2>/dev/null || true
+        timeout 10 wineserver -w 2>/dev/null || true
+    fi
     wineserver -p
 }
 
@@ -168,21 +184,30 @@ start_driver() {
     ask monitors
 }
 
-reply=""
+# Each question carries a number, which the driver puts before its answer:
+# an answer that comes after its question has timed out is then passed
+# over, never taken for the answer to a later one.
+reply="" question=0 answer_timeout=10
 ask() {
-    echo "$*" >&"${DRIVER[1]}"
-    if ! IFS= read -r -t 10 reply <&"${DRIVER[0]}"; then
-        reply="error the driver did not answer '$*'"
-        return 1
-    fi
-    reply=${reply%$'\r'}
-    [[ $reply == ok* ]]
+    question=$((question + 1))
+    echo "$question $*" >&"${DRIVER[1]}"
+    local line
+    while IFS= read -r -t "$answer_timeout" line <&"${DRIVER[0]}"; do
+        line=${line%$'\r'}
+        [ "${line%% *}" = "$question" ] || continue
+        reply=${line#* }
+        [[ $reply == ok* ]]
+        return
+    done
+    reply="error the driver did not answer '$*'"
+    return 1
 }
 
-# The program and the driver, as the `windows` preset builds them.
+# The program, the replay tool and the driver, as the `windows` preset
+# builds them.
 check_build() {
     local file
-    for file in "$1/murvatel.exe" "$1/e2e/e2e_driver.exe"; do
+    for file in "$1/murvatel.exe" "$1/murvatel-sim.exe" "$1/e2e/e2e_driver.exe"; do
         [ -f "$file" ] || { echo "missing $file: build with cmake --preset windows && cmake --build --preset windows" >&2; return 1; }
     done
 }
@@ -283,12 +308,16 @@ prefix_wine_processes() {
 
 # Ends everything we started: our prefix's Wine server and with it all its
 # processes, then every process we started, then the X server if it is
-# ours, and removes the temporary folder. Each step is bounded in time, so
-# a further Ctrl-C is not needed and is ignored. Only our own prefix's
-# server is ended, never that of a WINEPREFIX the caller had set.
+# ours, and removes the temporary folder and the folder that the server
+# kept in /tmp (in /tmp/.wine-UID/ or, Debian's Wine, in /tmp/wine-XXXXXX/).
+# Each step is bounded in time, so a further Ctrl-C is not needed and is
+# ignored. Only our own prefix's server is ended, never that of a
+# WINEPREFIX the caller had set.
 end_session() {
     trap '' INT TERM
-    if [ -n "$work_dir" ] && [ "${WINEPREFIX:-}" = "$work_dir/prefix" ]; then
+    local ours=""
+    [ -n "$work_dir" ] && [ "${WINEPREFIX:-}" = "$work_dir/prefix" ] && ours=yes
+    if [ -n "$ours" ]; then
         timeout 10 wineserver -k 2>/dev/null || true
         timeout 10 wineserver -w 2>/dev/null || true
         local leftovers
@@ -297,9 +326,24 @@ end_session() {
     fi
     stop_processes "${started_pids[@]}"
     started_pids=()
+    [ -z "$ours" ] || remove_server_folder "$WINEPREFIX"
     if [ -n "$xorg_pid" ]; then
         stop_processes "$xorg_pid"
         xorg_pid=""
     fi
     [ -z "$work_dir" ] || rm -rf "$work_dir"
+}
+
+# Removes the folder that the Wine server of the prefix PREFIX kept in /tmp,
+# named after the prefix's device and inode, and the folder that holds it
+# when that is left empty.
+remove_server_folder() {
+    local device inode server folder
+    read -r device inode < <(stat -c '%D %i' "$1" 2>/dev/null) || return 0
+    server=server-$device-$(printf %x "$inode")
+    for folder in /tmp/.wine-"$(id -u)" /tmp/wine-*; do
+        [ -d "$folder/$server" ] || continue
+        rm -rf "${folder:?}/$server"
+        rmdir "$folder" 2>/dev/null || true
+    done
 }

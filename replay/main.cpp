@@ -39,6 +39,7 @@ on a simulated desktop and prints the settings and one outcome per tick.
   --this-desktop   print this desktop's monitors as script lines
                    (monitor L T R B), the primary first, then in the system's
                    order; exit 1 when the desktop cannot be read (no X display)
+                   or lists no monitor
   --map FILE.svg   map the monitors and options in force at the end of SCRIPT
                    (standard input when none is named; its ticks are not run)
                    or this desktop's monitors with no options: write the
@@ -48,12 +49,18 @@ on a simulated desktop and prints the settings and one outcome per tick.
                      corner N top-left|top-right|bottom-right|bottom-left OUTCOME
                    where OUTCOME is crosses K (the system lets the cursor
                    onto monitor K), carried K (Murvatel carries it there),
-                   stops or error; exit 1 when FILE.svg cannot be written or
-                   the options would stop Murvatel from starting
+                   stops or error. Each pixel is one tick of the watch, the
+                   cursor pushed straight out from 40 pixels inside, on a
+                   corner diagonally. A pixel that overlapping monitors share
+                   is listed and drawn on the edge of each, with the outcome
+                   of the monitor the watch takes for it: the first one
+                   listed that holds it. Exit 1 when FILE.svg cannot be
+                   written or the options would stop Murvatel from starting
   --version        print the version
   --help           show this text
 
-Script lines (blank lines and lines starting with # are skipped):
+Script lines, words apart at spaces or tabs (blank lines and lines starting
+with # are skipped; an empty script gives the settings line alone):
   options TEXT        the whole command line of the process is TEXT
   monitor L T R B     add a monitor (Right and Bottom exclusive)
   clear               remove every monitor

@@ -14,7 +14,7 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
         return std::string("cannot open the X display ") + (name && *name ? name : "(DISPLAY is not set)");
     }
     std::vector<MonitorRect> monitors = desktop->MonitorsPrimaryFirst();
-    if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC could be read)");
+    if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC)");
     return monitors;
 }
 

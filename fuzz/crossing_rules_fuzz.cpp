@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/simulated_desktop.h"
 #include "desktop/checked.h"
+#include "desktop/simulated_desktop.h"
 #include "unstick/crossing_rules.h"
 
 namespace {

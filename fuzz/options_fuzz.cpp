@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "desktop/checked.h"
 #include "desktop/day_clock.h"
 #include "settings/options.h"
-#include "desktop/checked.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "desktop/simulated_desktop.h"
 #include "desktop/checked.h"
+#include "desktop/simulated_desktop.h"
 #include "settings/options.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
@@ -13,7 +13,7 @@ namespace murvatel::replay {
 namespace {
 
 // How far inside the monitor a pushed cursor was on the tick before: well
-// beyond SpeedLimit, so the rules see a fast push and make no projection.
+// beyond SpeedLimit, so the watch sees a fast push and makes no projection.
 constexpr std::int64_t PushDistance = 40;
 
 constexpr bool InRange(std::int64_t v) {

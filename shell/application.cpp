@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
-#include "shell/error_text.h"
 #include "desktop/checked.h"
+#include "shell/error_text.h"
 
 namespace murvatel {
 namespace {

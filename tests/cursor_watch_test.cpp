@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/simulated_desktop.h"
 #include "desktop/checked.h"
+#include "desktop/simulated_desktop.h"
 
 namespace murvatel {
 namespace {

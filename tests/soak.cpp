@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/simulated_desktop.h"
-#include "tests/allocation_counter.h"
-#include "settings/options.h"
 #include "desktop/checked.h"
+#include "desktop/simulated_desktop.h"
+#include "settings/options.h"
+#include "tests/allocation_counter.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
 

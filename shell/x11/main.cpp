@@ -13,9 +13,9 @@
 #include <string_view>
 #include <utility>
 
+#include "desktop/checked.h"
 #include "desktop/x11_desktop.h"
 #include "settings/options.h"
-#include "desktop/checked.h"
 #include "unstick/cursor_watch.h"
 #include "version.h"
 

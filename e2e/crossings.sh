@@ -6,7 +6,7 @@
 #   show_layout MONITOR...   lays the monitors out and waits until the
 #                            program's desktop sees them; $reply says why not
 #   before_placing           readies the desktop for the next placement
-# and calls run_crossings, which counts in $passed and $failed.
+# and calls run_crossings, which counts with pass and fail.
 
 # Monitor layouts, "WxH+X+Y" each, the primary first.
 declare -A layouts=(
@@ -47,10 +47,6 @@ crossings=(
 "lag 2000: the first jump is made | lag 2000 | diagonal | 1023,767 | 1025,769"
 "lag 2000: a second jump soon after is held back, and made once the lag has run out | lag 2000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
 )
-
-passed=0 failed=0
-pass() { passed=$((passed + 1)); echo "PASS  $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL  $1: $2"; }
 
 trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]}"}"; }
 

@@ -1,6 +1,7 @@
 # Shared by the end-to-end runs, the demo and the benchmarks under Wine and
 # X11: a headless X server with real monitors, a fresh Wine prefix on it, the
-# driver program, and the clean-up of all of it by process id.
+# driver program, and the clean-up of all of it by process id; and, from
+# scripts/lib.sh, the checks' PASS and FAIL lines.
 #
 # Source it, then call begin_session before anything else: it makes the
 # temporary folder and sets the traps that end every process started and
@@ -8,6 +9,8 @@
 # After start_desktop: DISPLAY, WINEPREFIX and the driver are ready.
 # Before start_wine, wine_dpi may name the prefix's scaling in dots per
 # inch (LogPixels: 96 is 100 %, 144 is 150 %).
+
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 work_dir=""       # made by begin_session
 xorg_pid=""       # set only when we started the X server

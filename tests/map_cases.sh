@@ -10,12 +10,7 @@ sim=("$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-map.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-passed=0 failed=0
-check() {  # NAME, then a command that succeeds when the case holds
-    local name=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
+source "$source_dir/scripts/lib.sh"
 absent() { ! compgen -G "$1" >/dev/null; }  # no file matches the pattern
 # Runs the tool, its output in $out and $err, its exit code in $code.
 run() { "${sim[@]}" "$@" >"$work/out" 2>"$work/err"; code=$?; out=$(tr -d '\r' <"$work/out"); err=$(tr -d '\r' <"$work/err"); }
@@ -73,5 +68,4 @@ check "--this-desktop with a script is refused" \
     refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
 check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

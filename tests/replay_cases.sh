@@ -6,14 +6,15 @@
 # Usage: replay_cases.sh SIM... DIR   (SIM: the tool, after an emulator if any)
 set -u
 sim=("${@:1:$#-1}") dir=${!#}
-passed=0 failed=0
-fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
+source "$(dirname "$0")/../scripts/lib.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-replay.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 for script in "$dir"/*.script; do
     name=$(basename "$script" .script)
     flags=$(sed -n '1s/^# flags: //p' "$script")
-    out=$("${sim[@]}" $flags "$script" 2>/tmp/replay_err.$$); code=$?
-    err=$(cat /tmp/replay_err.$$)
+    out=$("${sim[@]}" $flags "$script" 2>"$work/err"); code=$?
+    err=$(cat "$work/err")
     if [ -f "$dir/$name.out" ]; then
         if [ $code -ne 0 ] || [ "$out" != "$(cat "$dir/$name.out")" ]; then
             fail "$name" "exit $code, output differs:"; diff <(echo "$out") "$dir/$name.out"
@@ -23,23 +24,21 @@ for script in "$dir"/*.script; do
         fail "$name" "expected exit 2 and '$(cat "$dir/$name.err")', saw exit $code and '$err'${out:+ with output}"
         continue
     fi
-    passed=$((passed + 1))
+    pass "$name"
 done
 
 # The script read from standard input; an empty file read as empty input
 # is (the settings line alone); a file or folder that cannot be read.
-[ "$("${sim[@]}" < "$dir/diagonal_corner.script")" = "$(cat "$dir/diagonal_corner.out")" ] && passed=$((passed + 1)) \
+[ "$("${sim[@]}" < "$dir/diagonal_corner.script")" = "$(cat "$dir/diagonal_corner.out")" ] && pass stdin \
     || fail stdin "standard input not replayed like the file"
-: >/tmp/replay_empty.$$.script
-out=$("${sim[@]}" /tmp/replay_empty.$$.script 2>&1); code=$?
+: >"$work/empty.script"
+out=$("${sim[@]}" "$work/empty.script" 2>&1); code=$?
 [ $code -eq 0 ] && [ "$out" = "$("${sim[@]}" </dev/null)" ] && [ "$out" = "settings CornersOnly=false JumpLag=0" ] \
-    && passed=$((passed + 1)) || fail empty_file "expected the settings line alone, saw exit $code and '$out'"
+    && pass empty_file || fail empty_file "expected the settings line alone, saw exit $code and '$out'"
 for unreadable in "$dir/no-such-file" "$dir"; do
     err=$("${sim[@]}" "$unreadable" 2>&1 >/dev/null); code=$?
-    [ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $unreadable" ] && passed=$((passed + 1)) \
+    [ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $unreadable" ] && pass "unreadable $unreadable" \
         || fail "unreadable $unreadable" "expected exit 2 and a message, saw exit $code and '$err'"
 done
-rm -f /tmp/replay_err.$$ /tmp/replay_empty.$$.script
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish_checks

@@ -1,0 +1,35 @@
+# Shared by the project's shell checks and release scripts. Source it.
+#
+# Every check prints one line, "PASS  NAME" or "FAIL  NAME: WHY", and a
+# run closes with "N passed, N failed" (finish_checks), whose exit status
+# is 0 only when none failed.
+
+passed=0 failed=0
+pass() { passed=$((passed + 1)); echo "PASS  $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL  $1${2:+: $2}"; }
+
+# Runs the check COMMAND... named NAME; a command that fails may set $why
+# to say why.
+why=""
+check() {
+    local name=$1
+    shift
+    why=""
+    if "$@"; then pass "$name"; else fail "$name" "$why"; fi
+}
+
+finish_checks() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+}
+
+# The project's version, MAJOR.MINOR.PATCH, from its one home, the
+# project() line of CMakeLists.txt, which also gives the programs theirs.
+project_version() {
+    local cmake_lists version
+    cmake_lists=$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt
+    version=$(sed -n 's/^project(Murvatel VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$cmake_lists")
+    [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+        { echo "no version MAJOR.MINOR.PATCH in the project() line of $cmake_lists" >&2; return 1; }
+    echo "$version"
+}

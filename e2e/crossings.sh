@@ -6,7 +6,9 @@
 #   show_layout MONITOR...   lays the monitors out and waits until the
 #                            program's desktop sees them; $reply says why not
 #   before_placing           readies the desktop for the next placement
-# and calls run_crossings, which counts with pass and fail.
+# and calls run_crossings, which counts with pass and fail, or
+# run_must_miss_crossings for a program that must land near each target
+# but never on it.
 
 # Monitor layouts, "WxH+X+Y" each, the primary first.
 declare -A layouts=(
@@ -85,9 +87,29 @@ put_pointer() {
     fi
 }
 
+# A crossing that must miss passes only when the program moved the pointer
+# from where it was put, to within two pixels of the target each way, but
+# not onto it: a program that does nothing, or jumps somewhere else, fails.
+missed_narrowly() {  # PUT TARGET SEEN
+    local put=$1 target=$2 seen=$3
+    local dx=$((${seen%,*} - ${target%,*})) dy=$((${seen#*,} - ${target#*,}))
+    if [ "$seen" = "$put" ]; then
+        why="the pointer was not moved from $put"
+    elif [ "$seen" = "$target" ]; then
+        why="the pointer ended at $target all the same"
+    elif ((dx < -2 || dx > 2 || dy < -2 || dy > 2)); then
+        why="the pointer ended at $seen, more than two pixels from $target"
+    else
+        return 0
+    fi
+    return 1
+}
+
+pointer_moved_from() { seen=$(pointer) && [ "$seen" != "$1" ]; }
+
 current_layout=""
 program_options=none # options of the running program, "none" when none runs
-must_miss=""         # "yes": a case passes only when the pointer does not end where it names
+must_miss=""         # "yes": a case passes only when the pointer lands near where it names, not on it
 run_crossing() {
     local name options layout how ends_at
     IFS='|' read -r name options layout how ends_at <<<"$1"
@@ -114,6 +136,12 @@ run_crossing() {
         fail "$name" "expected the pointer stuck at $put_at, saw it at $seen"
         return
     fi
+    if [ -n "$must_miss" ]; then
+        # Where it lands: the first move, and any second one soon after.
+        retry 50 0.02 pointer_moved_from "$put_at" && sleep 0.2 && seen=$(pointer)
+        if missed_narrowly "$put_at" "$ends_at" "$seen"; then pass "$name (it ended at $seen)"; else fail "$name" "$why"; fi
+        return
+    fi
     if [ -n "$after_lag" ]; then
         # Held back: still in place shortly before the lag since the last
         # jump has run out. The real jump was a little before we saw it, and
@@ -132,11 +160,9 @@ run_crossing() {
         fi
     fi
     if wait_for_pointer "$ends_at" "$put_at"; then
-        if [ -z "$must_miss" ]; then pass "$name"; else fail "$name" "the pointer ended at $ends_at all the same"; fi
-    elif [ -z "$must_miss" ]; then
-        fail "$name" "expected the pointer at $ends_at, saw it at $seen"
+        pass "$name"
     else
-        pass "$name (it ended at $seen)"
+        fail "$name" "expected the pointer at $ends_at, saw it at $seen"
     fi
 }
 
@@ -152,4 +178,18 @@ run_crossings() {
     local row
     for row in "${crossings[@]}"; do run_crossing "$row"; done
     [ "$program_options" != none ] && end_crossings_program
+}
+
+# The crossings that carry the pointer, but for the held-back jumps of a
+# lag, each of which must now miss.
+run_must_miss_crossings() {
+    must_miss=yes
+    local row how ends_at
+    for row in "${crossings[@]}"; do
+        IFS='|' read -r _ _ _ how ends_at <<<"$row"
+        how=$(trim "$how") ends_at=$(trim "$ends_at")
+        [ "${how%% *}" != "$ends_at" ] && [[ $ends_at != *lag* ]] && run_crossing "$row"
+    done
+    [ "$program_options" = none ] || end_crossings_program
+    must_miss=""
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "desktop/day_clock.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"
@@ -198,8 +199,11 @@ void RunScript(const Script& script, bool printCalls, std::ostream& out) {
             out << "settings error " << error.what() << '\n';
             return false;
         }
+        // JumpLag exactly as the program keeps it, in days, then in the
+        // milliseconds a user gave.
         out << "settings CornersOnly=" << (settings.CornersOnly ? "true" : "false")
-            << " JumpLag=" << Number(settings.JumpLag) << '\n';
+            << " JumpLag=" << Number(settings.JumpLag) << " (" << std::llround(settings.JumpLag * MsPerDay)
+            << " ms)\n";
         return true;
     };
 

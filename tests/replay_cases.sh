@@ -33,7 +33,7 @@ done
     || fail stdin "standard input not replayed like the file"
 : >"$work/empty.script"
 out=$("${sim[@]}" "$work/empty.script" 2>&1); code=$?
-[ $code -eq 0 ] && [ "$out" = "$("${sim[@]}" </dev/null)" ] && [ "$out" = "settings CornersOnly=false JumpLag=0" ] \
+[ $code -eq 0 ] && [ "$out" = "$("${sim[@]}" </dev/null)" ] && [ "$out" = "settings CornersOnly=false JumpLag=0 (0 ms)" ] \
     && pass empty_file || fail empty_file "expected the settings line alone, saw exit $code and '$out'"
 for unreadable in "$dir/no-such-file" "$dir"; do
     err=$("${sim[@]}" "$unreadable" 2>&1 >/dev/null); code=$?

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # murvatel-sim's map and version on the command line: the committed example
 # map is what the tool draws today, a map that cannot be written leaves
-# nothing behind, and wrong arguments are refused.
+# nothing behind, a script read from a terminal is announced, and wrong
+# arguments are refused.
 # Usage: map_cases.sh SOURCE_DIR VERSION SIM...   (SIM: the tool, after an emulator if any)
 set -uo pipefail
 source_dir=$1 version=$2
@@ -57,6 +58,63 @@ cp "$example.script" "$wide.script"
 run --map "$wide.svg" "$wide.script"
 check "a script and a map named outside the ANSI code page are read and written" \
     test "$code" -eq 0 -a -s "$wide.svg" -a "$(grep -c '^monitor ' <<<"$out")" -eq 3
+
+# With a terminal on standard input the tool says on standard error that it
+# reads the script there and how to end it; from a pipe it says nothing.
+# Natively the script typed, then Ctrl-D, is mapped. Under Wine the keys typed
+# do not reach the program, so there only the message is checked, and the
+# terminal is hung up to end it.
+typed() {  # TEXT, then the tool's arguments: types the text and Ctrl-D; $ended says how it ended
+    local text=$1
+    shift
+    ended=$(TYPED=$text python3 - "$work/out" "$work/err" "${sim[@]}" "$@" <<'PYTHON'
+import os, pty, subprocess, sys, time
+out, err, *command = sys.argv[1:]
+controller, terminal = pty.openpty()
+with open(out, "wb") as stdout, open(err, "wb") as stderr:
+    tool = subprocess.Popen(command, stdin=terminal, stdout=stdout, stderr=stderr)
+os.close(terminal)
+# Typed once the tool has said something (or after a minute), as a user would.
+for _ in range(600):
+    if os.path.getsize(err) > 0 or tool.poll() is not None:
+        break
+    time.sleep(0.1)
+os.write(controller, os.environ["TYPED"].encode() + b"\x04")
+ended = "at Ctrl-D"
+try:
+    tool.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    os.close(controller)
+    controller = None
+    ended = "at the hang-up"
+    try:
+        tool.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        tool.kill()
+        tool.wait()
+        ended = "not at all"
+if controller is not None:
+    os.close(controller)
+print(ended)
+sys.exit(tool.returncode)
+PYTHON
+    )
+    code=$?
+    out=$(tr -d '\r' <"$work/out")
+    err=$(tr -d '\r' <"$work/err")
+}
+typed $'monitor 0 0 100 100\n' --map "$work/typed.svg"
+if [ ${#sim[@]} -eq 1 ]; then
+    check "a script typed on a terminal is announced on standard error and mapped at Ctrl-D" \
+        test "$ended" = "at Ctrl-D" -a "$code" -eq 0 -a "$(head -1 <<<"$out")" = "monitor 1 0 0 100 100" \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-D ends it)"
+else
+    check "a script read from a console is announced on standard error" \
+        test "$ended" != "not at all" -a "$code" -eq 0 \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)"
+fi
+run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
+check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"
 
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"

@@ -65,11 +65,13 @@ if [ "$emulated" -eq 0 ]; then
     ln -s real/new.svg "$work/dangling.svg"
     run --map "$work/link.svg" "$example.script"
     check "a map onto a chain of links replaces the file at its end, and the links stay" \
-        eval 'test "$code" -eq 0 && linked "$work/link.svg" chained.svg && linked "$work/chained.svg" real/map.svg &&
-            cmp -s "$work/real/map.svg" "$example.svg" && absent "$work/real/map.svg.tmp-*" && absent "$work/link.svg.tmp-*"'
+        eval 'test "$code" -eq 0 && linked "$work/link.svg" chained.svg &&
+            linked "$work/chained.svg" real/map.svg && cmp -s "$work/real/map.svg" "$example.svg" &&
+            absent "$work/real/map.svg.tmp-*" && absent "$work/link.svg.tmp-*"'
     run --map "$work/dangling.svg" "$example.script"
     check "a map onto a link that leads nowhere yet makes its file, and the link stays" \
-        eval 'test "$code" -eq 0 && linked "$work/dangling.svg" real/new.svg && cmp -s "$work/real/new.svg" "$example.svg"'
+        eval 'test "$code" -eq 0 && linked "$work/dangling.svg" real/new.svg &&
+            cmp -s "$work/real/new.svg" "$example.svg"'
     ln -s loop.svg "$work/loop.svg"
     run --map "$work/loop.svg" "$example.script"
     check "a map onto a loop of links: exit 1, one line, the link stays" \

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 namespace murvatel {
@@ -13,13 +12,6 @@ class EIntOverflow : public std::overflow_error {
 public:
     EIntOverflow() : std::overflow_error("Integer overflow") {}
 };
-
-// Days and the sums formed on them are carried with a 64-bit significand,
-// as the cool-down comparison and the lag conversion need it. Where long
-// double is narrower (or wider) the build stops here rather than compare
-// differently.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64, "extended precision needs a 64-bit significand");
 
 namespace checked {
 

@@ -25,6 +25,8 @@
 // Only the string conversion: windows.h would turn our ReplaceFile into ReplaceFileW.
 #include <windef.h>
 #include <stringapiset.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -93,6 +95,22 @@ std::optional<std::string> ReadAll(std::istream& in) {
     if (in.fail()) return std::nullopt;
     return text.str();
 }
+
+// Whether standard input is a terminal, where someone would be typing the
+// script and waiting.
+bool InputIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+#ifdef _WIN32
+constexpr const char* EndOfInputKeys = "Ctrl-Z then Enter";
+#else
+constexpr const char* EndOfInputKeys = "Ctrl-D";
+#endif
 
 int Refuse(const std::string& what) {
     std::cerr << "murvatel-sim: " << what << '\n';
@@ -173,6 +191,9 @@ int Run(const std::vector<std::string>& args) {
         if (file) text = ReadAll(file);
         if (!text) return Refuse("cannot read " + *path);
     } else {
+        if (InputIsTerminal()) {
+            std::cerr << "murvatel-sim: reading the script from standard input (" << EndOfInputKeys << " ends it)\n";
+        }
         text = ReadAll(std::cin);
         if (!text) return Refuse("cannot read standard input");
     }

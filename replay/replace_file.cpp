@@ -1,10 +1,14 @@
 #include "replay/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
+// windows.h names ReplaceFileW so; ReplaceFile here is ours.
+#undef ReplaceFile
 #endif
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #ifndef O_BINARY
 #define O_BINARY 0  // POSIX files have no text mode
@@ -21,34 +26,77 @@
 namespace murvatel::replay {
 namespace {
 
-// Creates a file that must not exist yet, for writing. On Windows the name
-// goes to the system as UTF-16, so that any name the user can type works.
-int CreateNew(const std::filesystem::path& path) {
+// Opens a file for writing; with create, it must not exist yet. On Windows
+// the name goes to the system as UTF-16, so that any name the user can type
+// works.
+int OpenForWriting(const std::filesystem::path& path, bool create) {
+    const int flags = O_WRONLY | O_BINARY | (create ? O_CREAT | O_EXCL : 0);
 #ifdef _WIN32
-    return _wopen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+    return _wopen(path.c_str(), flags, 0666);
 #else
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+    return open(path.c_str(), flags, 0666);
 #endif
 }
 
-}  // namespace
-
-std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content) {
-    // A name of its own in the same folder, so that the rename stays within
-    // one file system; created exclusively, never over someone else's file.
-    std::random_device entropy;
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%06x", entropy() & 0xFFFFFFu);
-        temporary = path;
-        temporary += suffix;
-        fd = CreateNew(temporary);
-        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+// Opens path for writing in place when it names something that is there and
+// is not a regular file: a device, a pipe or a terminal, which a file put in
+// its place would not stand for. The descriptor is -1, with errno set, when
+// such a thing (a folder, say) cannot be written. Nothing when path is to be
+// replaced as a file: a regular file, or nothing there yet.
+std::optional<int> OpenInPlace(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // Asked through an open handle, since a device such as NUL is known by
+    // its handle, not its name; and kept open, since a pipe opened twice
+    // would see its writer end after the first.
+    const int fd = OpenForWriting(path, false);
+    if (fd < 0) return std::nullopt;
+    struct _stat64 info;
+    if (_fstat64(fd, &info) == 0 && (info.st_mode & _S_IFREG)) {
+        close(fd);
+        return std::nullopt;
     }
-    if (fd < 0) return "no free temporary name beside it";
+    return fd;
+#else
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+    return OpenForWriting(path, false);
+#endif
+}
 
+// The file that a chain of symbolic links at path ends in, there or not yet,
+// so that it is replaced and the links stay; path itself when it is no link,
+// nothing on a loop.
+std::optional<std::filesystem::path> FinalTarget(std::filesystem::path path) {
+#ifdef _WIN32
+    // The system resolves the whole chain of a link that leads somewhere;
+    // what it cannot resolve is kept as it is.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    std::wstring name(GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED), L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(file);
+    if (length == 0 || length >= name.size()) return path;
+    name.resize(length);
+    return std::filesystem::path(name);
+#else
+    // As many links as the system itself follows before it calls it a loop.
+    for (int link = 0; link < 40; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error)) return path;
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = path.parent_path() / target;  // a target from the root replaces the whole path
+    }
+    return std::nullopt;
+#endif
+}
+
+// Writes all of content to fd and closes it; 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
     std::size_t left = content.size();
     int error = 0;
@@ -64,18 +112,52 @@ std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::s
         }
     }
     if (close(fd) != 0 && error == 0) error = errno;
-    std::string reason;
-    if (error == 0) {
+    return error;
+}
+
+std::optional<std::string> Reason(int error) {
+    if (error == 0) return std::nullopt;
+    return std::strerror(error);
+}
+
+std::optional<std::string> ReplaceAtomically(const std::filesystem::path& path, std::string_view content) {
+    // A name of its own in the same folder, so that the rename stays within
+    // one file system; created exclusively, never over someone else's file.
+    std::random_device entropy;
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%06x", entropy() & 0xFFFFFFu);
+        temporary = path;
+        temporary += suffix;
+        fd = OpenForWriting(temporary, true);
+        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+    }
+    if (fd < 0) return "no free temporary name beside it";
+
+    auto reason = Reason(WriteAll(fd, content));
+    if (!reason) {
         std::error_code renameError;
         std::filesystem::rename(temporary, path, renameError);
         if (!renameError) return std::nullopt;
         reason = renameError.message();
-    } else {
-        reason = std::strerror(error);
     }
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     return reason;
+}
+
+}  // namespace
+
+std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content) {
+    if (const auto fd = OpenInPlace(path)) {
+        if (*fd < 0) return std::strerror(errno);
+        return Reason(WriteAll(*fd, content));
+    }
+    const auto target = FinalTarget(path);
+    if (!target) return std::strerror(ELOOP);
+    return ReplaceAtomically(*target, content);
 }
 
 }  // namespace murvatel::replay

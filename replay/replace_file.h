@@ -1,5 +1,6 @@
 // Replacing a file as a whole: readers see the old file or the new one,
-// never a part of it.
+// never a part of it. What cannot be replaced by a file (a device, a pipe,
+// a terminal) is written in place, and a symbolic link stays.
 #pragma once
 
 #include <filesystem>
@@ -9,8 +10,10 @@
 
 namespace murvatel::replay {
 
-// Writes content to a new file beside path and renames it to path. On
-// failure nothing is left behind and the reason is returned.
+// Writes content to a new file beside path (beside the file at the end of
+// path's chain of symbolic links) and renames it over that file; writes it
+// straight into path when path is there and is not a regular file. On
+// failure no new file is left behind and the reason is returned.
 std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace murvatel::replay

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/checked.h"
+#include "desktop/day_clock.h"
 
 namespace murvatel {
 namespace {

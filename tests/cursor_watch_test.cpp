@@ -137,21 +137,45 @@ TEST_F(CursorWatch, HeldBackOnAnEdgeWaitsForTheUser) {
 
 TEST_F(CursorWatch, CoolDownFollowsTheWallClock) {
     SetLagMs(500);
+    desktop.clockStepMs = 1;
     Tick(ScreenPoint{1880, 500});
     ASSERT_EQ(Tick(RightEdge), TickOutcome::Move);
 
-    // The clock is set back an hour: no jump until it has caught up again.
+    // The clock is set back an hour: a reading before the last jump ends the
+    // cool-down, and the jump stamps the second reading.
     desktop.clockMs -= 3'600'000;
     Tick(ScreenPoint{1880, 500});
-    EXPECT_EQ(Tick(RightEdge), TickOutcome::Hold);
-    desktop.clockMs += 3'600'000 + 600;
-    Tick(ScreenPoint{1880, 500});
     EXPECT_EQ(Tick(RightEdge), TickOutcome::Move);
+    EXPECT_EQ(watch.LastJump, desktop.calls[5].time);
+    // From there the cool-down runs as always.
+    Tick(ScreenPoint{1880, 500});
+    EXPECT_EQ(Tick(RightEdge), TickOutcome::Hold);
 
     // Set forward, it shortens the cool-down.
     desktop.clockMs += 3'600'000;
     Tick(ScreenPoint{1880, 500});
     EXPECT_EQ(Tick(RightEdge), TickOutcome::Move);
+}
+
+TEST_F(CursorWatch, OnlyAReadingBeforeTheLastJumpEndsTheCoolDown) {
+    struct Case {
+        const char* what;
+        std::int64_t nowMs;
+        TickOutcome expected;
+    };
+    constexpr std::int64_t LastJumpMs = 46'372 * MsPerDay + 1'000;
+    static constexpr Case cases[] = {
+        {"the reading equal to the last jump", LastJumpMs, TickOutcome::Hold},
+        {"one ms after it, inside the cool-down", LastJumpMs + 1, TickOutcome::Hold},
+        {"one ms before it: the clock went back", LastJumpMs - 1, TickOutcome::Move},
+    };
+    for (const Case& c : cases) {
+        SetLagMs(500);
+        watch = {.LastPos = {1880, 500}, .LastJump = DaysFromMs(LastJumpMs)};
+        desktop.clockMs = c.nowMs;
+        desktop.cursor = {1880, 500};
+        EXPECT_EQ(Tick(RightEdge), c.expected) << c.what;
+    }
 }
 
 TEST_F(CursorWatch, CoolDownIsStrictAndSumsInExtendedPrecision) {

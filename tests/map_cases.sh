@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # murvatel-sim's map and version on the command line: the committed example
 # map is what the tool draws today, a map that cannot be written leaves
-# nothing behind, and wrong arguments are refused.
+# nothing behind, a map onto a link or a FIFO keeps it, a script read from a
+# terminal is announced, and wrong arguments are refused.
 # Usage: map_cases.sh SOURCE_DIR VERSION SIM...   (SIM: the tool, after an emulator if any)
 set -uo pipefail
 source_dir=$1 version=$2
@@ -12,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 source "$source_dir/scripts/lib.sh"
 absent() { ! compgen -G "$1" >/dev/null; }  # no file matches the pattern
+linked() { [ -L "$1" ] && [ "$(readlink "$1")" = "$2" ]; }  # LINK TARGET: LINK is still a link to TARGET
 # Runs the tool, its output in $out and $err, its exit code in $code.
 run() { "${sim[@]}" "$@" >"$work/out" 2>"$work/err"; code=$?; out=$(tr -d '\r' <"$work/out"); err=$(tr -d '\r' <"$work/err"); }
 
@@ -45,6 +47,43 @@ check "a map over a folder: exit 1, one line, nothing printed" \
     test "$code" -eq 1 -a -z "$out" -a "$(wc -l <<<"$err")" -eq 1
 check "a map over a folder leaves no temporary file" absent "$work/taken.tmp-*"
 
+# A map onto a symbolic link replaces the file at the end of its chain, in
+# that file's folder, and the links stay; a link that leads nowhere yet
+# gets its file made. Wine shows murvatel-sim.exe a Unix link as the file it
+# leads to, never as a link, so the links are tried natively only.
+emulated=$((${#sim[@]} > 1))
+if [ "$emulated" -eq 0 ]; then
+    mkdir "$work/real"
+    echo old >"$work/real/map.svg"
+    ln -s real/map.svg "$work/chained.svg"
+    ln -s chained.svg "$work/link.svg"
+    ln -s real/new.svg "$work/dangling.svg"
+    run --map "$work/link.svg" "$example.script"
+    check "a map onto a chain of links replaces the file at its end, and the links stay" \
+        eval 'test "$code" -eq 0 && linked "$work/link.svg" chained.svg &&
+            linked "$work/chained.svg" real/map.svg && cmp -s "$work/real/map.svg" "$example.svg" &&
+            absent "$work/real/map.svg.tmp-*" && absent "$work/link.svg.tmp-*"'
+    run --map "$work/dangling.svg" "$example.script"
+    check "a map onto a link that leads nowhere yet makes its file, and the link stays" \
+        eval 'test "$code" -eq 0 && linked "$work/dangling.svg" real/new.svg &&
+            cmp -s "$work/real/new.svg" "$example.svg"'
+    ln -s loop.svg "$work/loop.svg"
+    run --map "$work/loop.svg" "$example.script"
+    check "a map onto a loop of links: exit 1, one line, the link stays" \
+        eval 'test "$code" -eq 1 -a "$(wc -l <<<"$err")" -eq 1 && linked "$work/loop.svg" loop.svg'
+fi
+
+# A FIFO (as a device would) takes the map in place, and stays.
+mkfifo "$work/fifo"
+timeout 60 cat "$work/fifo" >"$work/from-fifo" &
+reader=$!
+run --map "$work/fifo" "$example.script"
+for _ in $(seq 100); do kill -0 "$reader" 2>/dev/null || break; sleep 0.1; done
+kill "$reader" 2>/dev/null
+wait "$reader"
+check "a map onto a FIFO goes through it, and the FIFO stays" \
+    eval 'test "$code" -eq 0 -a -p "$work/fifo" && cmp -s "$work/from-fifo" "$example.svg" && absent "$work/fifo.tmp-*"'
+
 # A name outside every ANSI code page (Cyrillic and a check mark), which
 # murvatel-sim.exe gets whole only from the wide command line.
 wide=$work/карта-✓
@@ -52,6 +91,63 @@ cp "$example.script" "$wide.script"
 run --map "$wide.svg" "$wide.script"
 check "a script and a map named outside the ANSI code page are read and written" \
     test "$code" -eq 0 -a -s "$wide.svg" -a "$(grep -c '^monitor ' <<<"$out")" -eq 3
+
+# With a terminal on standard input the tool says on standard error that it
+# reads the script there and how to end it; from a pipe it says nothing.
+# Natively the script typed, then Ctrl-D, is mapped. Under Wine the keys typed
+# do not reach the program, so there only the message is checked, and the
+# terminal is hung up to end it.
+typed() {  # TEXT, then the tool's arguments: types the text and Ctrl-D; $ended says how it ended
+    local text=$1
+    shift
+    ended=$(TYPED=$text python3 - "$work/out" "$work/err" "${sim[@]}" "$@" <<'PYTHON'
+import os, pty, subprocess, sys, time
+out, err, *command = sys.argv[1:]
+controller, terminal = pty.openpty()
+with open(out, "wb") as stdout, open(err, "wb") as stderr:
+    tool = subprocess.Popen(command, stdin=terminal, stdout=stdout, stderr=stderr)
+os.close(terminal)
+# Typed once the tool has said something (or after a minute), as a user would.
+for _ in range(600):
+    if os.path.getsize(err) > 0 or tool.poll() is not None:
+        break
+    time.sleep(0.1)
+os.write(controller, os.environ["TYPED"].encode() + b"\x04")
+ended = "at Ctrl-D"
+try:
+    tool.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    os.close(controller)
+    controller = None
+    ended = "at the hang-up"
+    try:
+        tool.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        tool.kill()
+        tool.wait()
+        ended = "not at all"
+if controller is not None:
+    os.close(controller)
+print(ended)
+sys.exit(tool.returncode)
+PYTHON
+    )
+    code=$?
+    out=$(tr -d '\r' <"$work/out")
+    err=$(tr -d '\r' <"$work/err")
+}
+typed $'monitor 0 0 100 100\n' --map "$work/typed.svg"
+if [ "$emulated" -eq 0 ]; then
+    check "a script typed on a terminal is announced on standard error and mapped at Ctrl-D" \
+        test "$ended" = "at Ctrl-D" -a "$code" -eq 0 -a "$(head -1 <<<"$out")" = "monitor 1 0 0 100 100" \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-D ends it)"
+else
+    check "a script read from a console is announced on standard error" \
+        test "$ended" != "not at all" -a "$code" -eq 0 \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)"
+fi
+run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
+check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"
 
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "desktop/checked.h"
+#include "desktop/day_clock.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
 #include "tests/allocation_counter.h"
@@ -240,6 +241,10 @@ const char* Violation(const Tick& t) {
     }
 
     const auto clock = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.op == Op::Now; });
+    // Over once the lag has passed, or when the clock reads earlier than the last jump.
+    const auto coolDownOver = [&] {
+        return Extended(t.before.LastJump) + t.settings.JumpLag < clock->time || clock->time < t.before.LastJump;
+    };
     switch (t.outcome) {
         case TickOutcome::None:
             if (hit || count(Op::Now) > 0) return "None after a hit, or with the clock read";
@@ -249,7 +254,7 @@ const char* Violation(const Tick& t) {
                 return "Move not to the hit";
             if (t.after.LastPos != hit->point) return "LastPos is not the target after a move";
             if (t.settings.JumpLag > 0) {
-                if (count(Op::Now) != 2 || !(Extended(t.before.LastJump) + t.settings.JumpLag < clock->time)) {
+                if (count(Op::Now) != 2 || !coolDownOver()) {
                     return "a move inside the cool-down";
                 }
                 return t.after.LastJump == (clock + 1)->time ? nullptr : "LastJump is not the second reading";
@@ -257,8 +262,7 @@ const char* Violation(const Tick& t) {
             return count(Op::Now) == 0 && t.after.LastJump == t.before.LastJump ? nullptr : "Move without a lag";
         case TickOutcome::Hold:
             if (!hit || t.after.LastPos != hit->point) return "LastPos is not the held target";
-            return t.settings.JumpLag > 0 && count(Op::Now) == 1 &&
-                           !(Extended(t.before.LastJump) + t.settings.JumpLag < clock->time)
+            return t.settings.JumpLag > 0 && count(Op::Now) == 1 && !coolDownOver()
                        ? nullptr
                        : "a hold after the cool-down ran out";
         default: return "an outcome that the rules cannot give";

@@ -1,16 +1,20 @@
 #include "unstick/cursor_watch.h"
 
-#include "desktop/checked.h"
+#include "desktop/day_clock.h"
 #include "unstick/crossing_rules.h"
 
 namespace murvatel {
 namespace {
 
 // Allows a jump unless the last one was less than JumpLag ago, and then
-// stamps it. The clock is read only when there is a cool-down to keep.
+// stamps it. A reading earlier than the last jump means the clock was set
+// back (by hand, or at the end of summer time): the cool-down is then over,
+// rather than held for as long as the clock went back. The clock is read
+// only when there is a cool-down to keep.
 bool CoolDownAllows(Desktop& desktop, double JumpLag, double& LastJump) {
     if (!(JumpLag > 0)) return true;
-    if (!(Extended(LastJump) + JumpLag < desktop.Now())) return false;
+    const double now = desktop.Now();
+    if (!(Extended(LastJump) + JumpLag < now || now < LastJump)) return false;
     LastJump = desktop.Now();
     return true;
 }

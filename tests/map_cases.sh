@@ -119,6 +119,9 @@ else
         -a "$err" = "murvatel-sim: cannot open $work/unopened.svg: Windows has no program set to open such a file"
     association add
     viewer 0 --map "$work/opened.svg" --open "$example.script"
+    # winebrowser starts once the tool has handed the file over; it may
+    # reach xdg-open only after the tool has ended.
+    for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
     check "--open hands the map to the program set for .svg files" \
         test "$code" -eq 0 -a -z "$err" -a "$(cat "$work/opened" 2>/dev/null)" = "file://$work/opened.svg"
     association delete

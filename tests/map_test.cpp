@@ -399,6 +399,13 @@ TEST_P(MapTest, EveryDrawnMonitorRunAndCornerIsTitledWithItsLine) {
     EXPECT_EQ(drawn, summary);
 }
 
+TEST_P(MapTest, TheLegendHasAnErrorRowOnlyWhereTheMapShowsAnError) {
+    const MapCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, c.cornersOnly);
+    const bool errorShown = MapSvg(map, c.cornersOnly, {}).find("data-legend=\"error\"") != std::string::npos;
+    EXPECT_EQ(errorShown, std::string(c.summary).find(" error\n") != std::string::npos);
+}
+
 struct VerdictCase {
     const char* name;
     std::vector<MonitorRect> monitors;

@@ -202,6 +202,14 @@ std::string Counted(std::int64_t count, const std::string& thing) {
     return std::to_string(count) + ' ' + thing + (count == 1 ? "" : "s");
 }
 
+// "1 corner and 199 edge pixels", leaving out a kind of which there is none.
+std::string Places(std::int64_t corners, std::int64_t pixels) {
+    std::string text = corners > 0 ? Counted(corners, "corner") : "";
+    if (corners > 0 && pixels > 0) text += " and ";
+    if (pixels > 0) text += Counted(pixels, "edge pixel");
+    return text;
+}
+
 // "at 1 of 2 corners and along 0 of 342 edge pixels", leaving out a kind of
 // place where nothing sticks.
 std::string CarriedOf(const Tally& tally) {
@@ -289,11 +297,8 @@ std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuc
         const std::int64_t corners = group.corners[acrossAGap];
         const std::int64_t pixels = group.pixels[acrossAGap];
         if (corners + pixels == 0) continue;
-        std::string clause = corners > 0 ? Counted(corners, "corner") : "";
-        if (corners > 0 && pixels > 0) clause += " and ";
-        if (pixels > 0) clause += Counted(pixels, "edge pixel");
-        clauses.push_back(clause + " of monitor " + std::to_string(number) + (corners + pixels == 1 ? " faces " : " face ") +
-                          MonitorNames(facing));
+        clauses.push_back(Places(corners, pixels) + " of monitor " + std::to_string(number) +
+                          (corners + pixels == 1 ? " faces " : " face ") + MonitorNames(facing));
         places += corners + pixels;
     }
     std::string text;
@@ -412,11 +417,8 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     }
     std::vector<std::string> sentences;
     if (tally.cornersCarried == tally.corners && tally.edgeCarried == tally.edge) {
-        std::string everywhere = "Murvatel carries the cursor across everywhere it would stick between these monitors: ";
-        if (tally.corners > 0) everywhere += "at " + Counted(tally.corners, "corner");
-        if (tally.corners > 0 && tally.edge > 0) everywhere += " and ";
-        if (tally.edge > 0) everywhere += "along " + Counted(tally.edge, "edge pixel");
-        sentences.push_back(everywhere + '.');
+        sentences.push_back("Murvatel carries the cursor across everywhere it would stick between these monitors: " +
+                            Places(tally.corners, tally.edge) + '.');
     } else {
         sentences.push_back("Murvatel carries the cursor " + CarriedOf(tally) + " where it would stick between monitors.");
     }

@@ -49,9 +49,16 @@ double BarWidth(Outcome::Kind kind) {
     }
 }
 
-// So that a run of a few pixels still shows; a carried one as clearly as a
-// corner's mark.
-double MinBarLength(Outcome::Kind kind) { return kind == Outcome::Kind::Carried ? 14 : 4; }
+// So that a run of a few pixels still shows, one that needs a look
+// clearly: a carried one as clearly as a corner's mark.
+double MinBarLength(Outcome::Kind kind) {
+    switch (kind) {
+        case Outcome::Kind::Carried: return 14;
+        case Outcome::Kind::Stops:
+        case Outcome::Kind::Error: return 8;
+        default: return 4;
+    }
+}
 
 // Drawn later over earlier: the outside first, the carried runs last.
 int DrawOrder(Outcome::Kind kind) {

@@ -417,10 +417,10 @@ const VerdictCase VerdictCases[] = {
     {"one monitor", {{0, 0, 1920, 1080}}, false,
      {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
     {"a diagonal neighbour", {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}}, false,
-     {"Murvatel carries the cursor across everywhere it would stick between these monitors: at 2 corners."}},
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 2 corners."}},
     {"a gap of one column, without corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, false,
-     {"Murvatel carries the cursor across everywhere it would stick between these monitors: at 4 corners and along "
-      "196 edge pixels.",
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 4 corners and 196 "
+      "edge pixels.",
       "With \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 6 of 196 edge pixels: run it "
       "without \"corners\"."}},
     {"a gap of one column, with corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, true,

@@ -1,6 +1,7 @@
 // The cost of murvatel-sim --map, the rules run along every edge and on
-// every corner, then the summary and the SVG: on a large desk of four 4K
-// monitors, and on one monitor as wide as the coordinate range.
+// every corner, with "corners" and without, then the summary, the verdict
+// and the SVG: on a large desk of four 4K monitors, and on one monitor as
+// wide as the coordinate range.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -20,8 +21,9 @@ const std::vector<MonitorRect> AcrossTheRange = {{INT32_MIN, 0, INT32_MAX, 1080}
 void Map(benchmark::State& state, const std::vector<MonitorRect>& layout) {
     for (auto _ : state) {
         const auto map = MapLayout(layout, false);
+        const auto verdict = Verdict(map, MapLayout(layout, true), false);
         benchmark::DoNotOptimize(Summary(map));
-        benchmark::DoNotOptimize(MapSvg(map, false));
+        benchmark::DoNotOptimize(MapSvg(map, false, verdict));
     }
 }
 BENCHMARK_CAPTURE(Map, FourUhd, FourUhd)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // murvatel-sim: replays a monitor layout and cursor moves through the real
 // rules and prints what Murvatel does on each tick; or maps where on a layout,
 // a script's or the live one, the cursor sticks and where it is carried.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
-       murvatel-sim --map FILE.svg [SCRIPT | --this-desktop]
+       murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
 on a simulated desktop and prints the settings and one outcome per tick.
 
@@ -51,13 +52,28 @@ on a simulated desktop and prints the settings and one outcome per tick.
                      corner N top-left|top-right|bottom-right|bottom-left OUTCOME
                    where OUTCOME is crosses K (the system lets the cursor
                    onto monitor K), carried K (Murvatel carries it there),
-                   stops or error. Each pixel is one tick of the watch, the
-                   cursor pushed straight out from 40 pixels inside, on a
-                   corner diagonally. A pixel that overlapping monitors share
-                   is listed and drawn on the edge of each, with the outcome
-                   of the monitor the watch takes for it: the first one
-                   listed that holds it. Exit 1 when FILE.svg cannot be
-                   written or the options would stop Murvatel from starting
+                   stops (stuck between monitors: another monitor lies
+                   wholly beyond the side, overlapping it along the side, or
+                   beyond both sides of a corner, and Murvatel does not carry
+                   the cursor there), outer (the outside of the desktop: no
+                   monitor lies so) or error; then
+                     summary corners carried A of B, edge pixels carried C of D
+                   (B and D count the places carried or stuck between
+                   monitors, A and C the carried ones), and last the same in
+                   plain words, which also say whether to run Murvatel with
+                   "corners" or without. Each pixel is one tick of the watch,
+                   the cursor pushed straight out from 40 pixels inside, on a
+                   corner diagonally; slow motion, which Murvatel carries
+                   where its next step lands on another monitor, is not
+                   mapped. A pixel that overlapping monitors share is listed
+                   and drawn on the edge of each, with the outcome of the
+                   monitor the watch takes for it: the first one listed that
+                   holds it. Exit 1 when FILE.svg cannot be written or the
+                   options would stop Murvatel from starting
+  --open           with --map: then open FILE.svg with the desktop's viewer
+                   (xdg-open on Linux, the program Windows opens .svg files
+                   with, a web browser); exit 1 when it cannot be opened,
+                   the map kept
   --version        print the version
   --help           show this text
 
@@ -117,8 +133,9 @@ int Refuse(const std::string& what) {
     return 2;
 }
 
-// Writes the map of the layout and prints its summary.
-int Map(const std::string& svgPath, const std::vector<murvatel::MonitorRect>& monitors,
+// Writes the map of the layout, prints its summary and, when asked, opens
+// the picture.
+int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
         std::u16string_view commandLine) {
     murvatel::Settings settings;
     try {
@@ -127,13 +144,22 @@ int Map(const std::string& svgPath, const std::vector<murvatel::MonitorRect>& mo
         std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
         return 1;
     }
-    const auto map = murvatel::replay::MapLayout(monitors, settings.CornersOnly);
+    const bool cornersOnly = settings.CornersOnly;
+    const auto map = murvatel::replay::MapLayout(monitors, cornersOnly);
+    const auto verdict = murvatel::replay::Verdict(map, murvatel::replay::MapLayout(monitors, !cornersOnly), cornersOnly);
     if (const auto error =
-            murvatel::replay::ReplaceFile(FilePath(svgPath), murvatel::replay::MapSvg(map, settings.CornersOnly))) {
+            murvatel::replay::ReplaceFile(FilePath(svgPath), murvatel::replay::MapSvg(map, cornersOnly, verdict))) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
         return 1;
     }
     std::cout << murvatel::replay::Summary(map);
+    for (const std::string& sentence : verdict) std::cout << sentence << '\n';
+    if (open) {
+        if (const auto error = murvatel::replay::OpenWithViewer(FilePath(svgPath))) {
+            std::cerr << "murvatel-sim: cannot open " << svgPath << ": " << *error << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -141,6 +167,7 @@ int Run(const std::vector<std::string>& args) {
     const auto argc = args.size();
     bool printCalls = false;
     bool thisDesktop = false;
+    bool open = false;
     std::optional<std::string> mapPath;
     std::optional<std::string> path;
     for (std::size_t i = 1; i < argc; ++i) {
@@ -157,6 +184,8 @@ int Run(const std::vector<std::string>& args) {
             printCalls = true;
         } else if (arg == "--this-desktop") {
             thisDesktop = true;
+        } else if (arg == "--open") {
+            open = true;
         } else if (arg == "--map") {
             if (i + 1 == argc || args[i + 1].starts_with("--")) {
                 return Refuse("--map takes the name of the SVG file to write");
@@ -170,6 +199,7 @@ int Run(const std::vector<std::string>& args) {
     }
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
+    if (open && !mapPath) return Refuse("--open goes only with --map");
 
     if (thisDesktop) {
         const auto live = murvatel::replay::ReadThisDesktop();
@@ -178,7 +208,7 @@ int Run(const std::vector<std::string>& args) {
             return 1;
         }
         const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, monitors, u"");
+        if (mapPath) return Map(*mapPath, open, monitors, u"");
         for (const auto& m : monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
@@ -205,7 +235,7 @@ int Run(const std::vector<std::string>& args) {
     const auto& script = std::get<murvatel::replay::Script>(parsed);
     if (mapPath) {
         const auto layout = murvatel::replay::FinalLayout(script);
-        return Map(*mapPath, layout.monitors, layout.commandLine);
+        return Map(*mapPath, open, layout.monitors, layout.commandLine);
     }
     murvatel::replay::RunScript(script, printCalls, std::cout);
     return 0;
@@ -228,7 +258,20 @@ int wmain(int argc, wchar_t** argv) {
         arg.pop_back();  // the terminating zero
         args.push_back(std::move(arg));
     }
-    return Run(args);
+    // Started from a shortcut, the program has a console window of its own,
+    // which would stay on screen beside the opened map: with --open it goes
+    // before the work, and what standard error would have said is shown in a
+    // message box instead.
+    const bool consoleGone = std::find(args.begin(), args.end(), "--open") != args.end() &&
+                             murvatel::replay::LetOwnConsoleGo();
+    std::ostringstream errors;
+    std::streambuf* const standardError = consoleGone ? std::cerr.rdbuf(errors.rdbuf()) : nullptr;
+    const int code = Run(args);
+    if (consoleGone) {
+        std::cerr.rdbuf(standardError);
+        if (!errors.str().empty()) murvatel::replay::ShowMessage(errors.str());
+    }
+    return code;
 }
 #else
 int main(int argc, char** argv) { return Run(std::vector<std::string>(argv, argv + argc)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "desktop/checked.h"
 #include "desktop/simulated_desktop.h"
@@ -59,6 +60,36 @@ Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint
     return {Outcome::Kind::Stops};
 }
 
+bool HoldsAPixel(const MonitorRect& r) { return r.Left < r.Right && r.Top < r.Bottom; }
+
+// Whether `other` lies wholly beyond the line that a step in `out` leaves
+// `monitor` across: beyond its right edge for a step right, and so on; a
+// step that does not move along that axis crosses no line.
+bool BeyondX(const MonitorRect& other, const MonitorRect& monitor, int dx) {
+    return dx > 0 ? other.Left >= monitor.Right : dx < 0 && other.Right <= monitor.Left;
+}
+bool BeyondY(const MonitorRect& other, const MonitorRect& monitor, int dy) {
+    return dy > 0 ? other.Top >= monitor.Bottom : dy < 0 && other.Bottom <= monitor.Top;
+}
+
+// The monitors, numbered from 1, that face the side or corner of monitor
+// `which` of the layout.
+template <typename Place>
+std::vector<int> Facing(const std::vector<MonitorRect>& monitors, std::size_t which, Place place) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (i != which && Faces(monitors[i], monitors[which], place)) numbers.push_back(static_cast<int>(i + 1));
+    }
+    return numbers;
+}
+
+// A stop where a monitor faces is stuck between monitors; elsewhere the
+// cursor has reached the outside of the desktop.
+Outcome Classified(Outcome outcome, bool faced) {
+    if (outcome.kind == Outcome::Kind::Stops && !faced) outcome.kind = Outcome::Kind::Outer;
+    return outcome;
+}
+
 // For a pixel of a side, the pixel beyond it, the point the push comes from
 // and the probes of the watch all lie on the pixel's own line across the
 // edge, except at the corner pixels and corner blocks of the monitor that
@@ -93,7 +124,7 @@ constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 // pixel. The coordinates are 64-bit, as a side may end at the last value of
 // the range.
 void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vector<std::int64_t>& breaks,
-             const MonitorRect& rect, Side side, std::vector<EdgeRun>& runs) {
+             const MonitorRect& rect, Side side, bool faced, std::vector<EdgeRun>& runs) {
     const bool horizontal = Horizontal(side);
     const std::int64_t first = std::int64_t{horizontal ? rect.Left : rect.Top} + 1;
     const std::int64_t last = std::int64_t{horizontal ? rect.Right : rect.Bottom} - 2;
@@ -104,7 +135,7 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
         const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        return PushOut(desktop, settings, pixel, Outward(side), true);
+        return Classified(PushOut(desktop, settings, pixel, Outward(side), true), faced);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -154,7 +185,7 @@ const char* CornerName(Corner corner) {
 }
 
 const char* KindName(Outcome::Kind kind) {
-    constexpr const char* names[] = {"crosses", "carried", "stops", "error"};
+    constexpr const char* names[] = {"crosses", "carried", "stops", "outer", "error"};
     return names[static_cast<int>(kind)];
 }
 
@@ -166,7 +197,135 @@ std::string OutcomeText(const Outcome& outcome) {
     return text;
 }
 
+// "1 corner", "2 corners".
+std::string Counted(std::int64_t count, const std::string& thing) {
+    return std::to_string(count) + ' ' + thing + (count == 1 ? "" : "s");
+}
+
+// "1 corner and 199 edge pixels", leaving out a kind of which there is none.
+std::string Places(std::int64_t corners, std::int64_t pixels) {
+    std::string text = corners > 0 ? Counted(corners, "corner") : "";
+    if (corners > 0 && pixels > 0) text += " and ";
+    if (pixels > 0) text += Counted(pixels, "edge pixel");
+    return text;
+}
+
+// "at 1 of 2 corners and along 0 of 342 edge pixels", leaving out a kind of
+// place where nothing sticks.
+std::string CarriedOf(const Tally& tally) {
+    std::string text;
+    if (tally.corners > 0) text = "at " + std::to_string(tally.cornersCarried) + " of " + Counted(tally.corners, "corner");
+    if (tally.corners > 0 && tally.edge > 0) text += " and ";
+    if (tally.edge > 0) text += "along " + std::to_string(tally.edgeCarried) + " of " + Counted(tally.edge, "edge pixel");
+    return text;
+}
+
+// "monitor 2", "monitors 2 and 3", "monitors 1, 2 and 3".
+std::string MonitorNames(const std::vector<int>& numbers) {
+    std::string text = numbers.size() == 1 ? "monitor " : "monitors ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+// Whether `other` lies right against the side's line, no gap between.
+bool Touches(const MonitorRect& other, const MonitorRect& monitor, Side side) {
+    switch (side) {
+        case Side::Top: return other.Bottom == monitor.Top;
+        case Side::Right: return other.Left == monitor.Right;
+        case Side::Bottom: return other.Top == monitor.Bottom;
+        case Side::Left: return other.Right == monitor.Left;
+    }
+    return false;
+}
+
+// How many pixels of the run of monitor `which` lie straight across a gap
+// from one of the monitors that face its side: within the extent along the
+// side of one that does not touch the side's line.
+std::int64_t PixelsAcross(const EdgeRun& run, const std::vector<MonitorRect>& monitors, std::size_t which,
+                          const std::vector<int>& facing) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+    for (const int number : facing) {
+        const MonitorRect& r = monitors[static_cast<std::size_t>(number - 1)];
+        if (Touches(r, monitors[which], run.side)) continue;
+        const bool horizontal = Horizontal(run.side);
+        const std::int64_t from = std::max<std::int64_t>(run.From, horizontal ? r.Left : r.Top);
+        const std::int64_t to = std::min<std::int64_t>(run.To, std::int64_t{horizontal ? r.Right : r.Bottom} - 1);
+        if (from <= to) spans.emplace_back(from, to);
+    }
+    std::sort(spans.begin(), spans.end());
+    std::int64_t count = 0;
+    std::int64_t next = std::numeric_limits<std::int64_t>::min();  // the first pixel not counted yet
+    for (const auto& [from, to] : spans) {
+        if (to >= next) count += to - std::max(from, next) + 1;
+        next = std::max(next, to + 1);
+    }
+    return count;
+}
+
+// Whether the corner pixel lies straight across a gap from a monitor that
+// faces one of its sides.
+bool AcrossAGap(const std::vector<MonitorRect>& monitors, std::size_t which, Corner corner) {
+    const ScreenPoint pixel = CornerPixel(monitors[which], corner);
+    const Direction out = Outward(corner);
+    const Side column = out.dx < 0 ? Side::Left : Side::Right;
+    const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
+    return PixelsAcross({column, pixel.Y, pixel.Y, {}}, monitors, which, Facing(monitors, which, column)) > 0 ||
+           PixelsAcross({row, pixel.X, pixel.X, {}}, monitors, which, Facing(monitors, which, row)) > 0;
+}
+
+// The stuck places of one monitor that face the same monitors, those off to
+// one side of them [0] and those straight across a gap [1].
+struct Stuck {
+    std::int64_t corners[2] = {};
+    std::int64_t pixels[2] = {};
+};
+
+// The monitor, numbered from 1, and the monitors its places face.
+using StuckKey = std::pair<int, std::vector<int>>;
+
+// "1 corner and 199 edge pixels of monitor 1 face monitor 2", or for the
+// pixels across a gap "40 edge pixels of monitor 1 face monitor 2"; and how
+// many places the clauses name.
+std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuck>& stuck, bool acrossAGap) {
+    std::vector<std::string> clauses;
+    std::int64_t places = 0;
+    for (const auto& [key, group] : stuck) {
+        const auto& [number, facing] = key;
+        const std::int64_t corners = group.corners[acrossAGap];
+        const std::int64_t pixels = group.pixels[acrossAGap];
+        if (corners + pixels == 0) continue;
+        clauses.push_back(Places(corners, pixels) + " of monitor " + std::to_string(number) +
+                          (corners + pixels == 1 ? " faces " : " face ") + MonitorNames(facing));
+        places += corners + pixels;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < clauses.size(); ++i) {
+        if (i > 0) text += i + 1 == clauses.size() ? ", and " : ", ";
+        text += clauses[i];
+    }
+    if (clauses.size() > 1) text += ',';
+    return {text, places};
+}
+
 }  // namespace
+
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Side side) {
+    const Direction out = Outward(side);
+    const bool alongOverlaps = Horizontal(side) ? other.Left < monitor.Right && other.Right > monitor.Left
+                                                : other.Top < monitor.Bottom && other.Bottom > monitor.Top;
+    return HoldsAPixel(other) && alongOverlaps && (BeyondX(other, monitor, out.dx) || BeyondY(other, monitor, out.dy));
+}
+
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Corner corner) {
+    const Direction out = Outward(corner);
+    const Side column = out.dx < 0 ? Side::Left : Side::Right;
+    const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
+    return Faces(other, monitor, column) || Faces(other, monitor, row) ||
+           (HoldsAPixel(other) && BeyondX(other, monitor, out.dx) && BeyondY(other, monitor, out.dy));
+}
 
 std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
     const Settings settings{.CornersOnly = cornersOnly};
@@ -185,11 +344,13 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
-            MapSide(desktop, settings, Horizontal(side) ? columnBreaks : rowBreaks, rect, side, monitor.runs);
+            MapSide(desktop, settings, Horizontal(side) ? columnBreaks : rowBreaks, rect, side,
+                    !Facing(monitors, i, side).empty(), monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
-            monitor.corners.push_back(
-                PushOut(desktop, settings, CornerPixel(rect, corner), Outward(corner), false));
+            monitor.corners.push_back(Classified(
+                PushOut(desktop, settings, CornerPixel(rect, corner), Outward(corner), false),
+                !Facing(monitors, i, corner).empty()));
         }
     }
     return map;
@@ -211,6 +372,24 @@ std::string CornerLine(const MonitorMap& monitor, Corner corner) {
            OutcomeText(monitor.corners[static_cast<std::size_t>(corner)]);
 }
 
+Tally Count(const std::vector<MonitorMap>& map) {
+    Tally tally;
+    for (const MonitorMap& monitor : map) {
+        for (const EdgeRun& run : monitor.runs) {
+            const std::int64_t length = std::int64_t{run.To} - run.From + 1;
+            if (run.outcome.kind == Outcome::Kind::Carried) tally.edgeCarried += length;
+            if (run.outcome.kind == Outcome::Kind::Carried || run.outcome.kind == Outcome::Kind::Stops) {
+                tally.edge += length;
+            }
+        }
+        for (const Outcome& corner : monitor.corners) {
+            if (corner.kind == Outcome::Kind::Carried) ++tally.cornersCarried;
+            if (corner.kind == Outcome::Kind::Carried || corner.kind == Outcome::Kind::Stops) ++tally.corners;
+        }
+    }
+    return tally;
+}
+
 std::string Summary(const std::vector<MonitorMap>& map) {
     std::string text;
     for (const MonitorMap& monitor : map) {
@@ -220,7 +399,72 @@ std::string Summary(const std::vector<MonitorMap>& map) {
             text += CornerLine(monitor, static_cast<Corner>(c)) + '\n';
         }
     }
-    return text;
+    const Tally tally = Count(map);
+    return text + "summary corners carried " + std::to_string(tally.cornersCarried) + " of " +
+           std::to_string(tally.corners) + ", edge pixels carried " + std::to_string(tally.edgeCarried) + " of " +
+           std::to_string(tally.edge) + '\n';
+}
+
+}  // namespace murvatel::replay
+
+namespace murvatel::replay {
+
+std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
+                                 bool cornersOnly) {
+    const Tally tally = Count(map);
+    if (tally.corners + tally.edge == 0) {
+        return {"The cursor does not stick between these monitors: Murvatel is not needed here."};
+    }
+    std::vector<std::string> sentences;
+    if (tally.cornersCarried == tally.corners && tally.edgeCarried == tally.edge) {
+        sentences.push_back("Murvatel carries the cursor across everywhere it would stick between these monitors: " +
+                            Places(tally.corners, tally.edge) + '.');
+    } else {
+        sentences.push_back("Murvatel carries the cursor " + CarriedOf(tally) + " where it would stick between monitors.");
+    }
+
+    const Tally other = Count(otherWay);
+    const std::int64_t carried = tally.cornersCarried + tally.edgeCarried;
+    const std::int64_t otherCarried = other.cornersCarried + other.edgeCarried;
+    if (carried != otherCarried) {
+        const bool betterWithCorners = cornersOnly == (carried > otherCarried);
+        sentences.push_back(std::string(cornersOnly ? "Without" : "With") + " \"corners\", Murvatel would carry the cursor " +
+                            CarriedOf(other) + ": run it " + (betterWithCorners ? "with" : "without") + " \"corners\".");
+    }
+
+    // What no rule reaches, with "corners" or without: the stops of the map
+    // without it, by the monitors they face.
+    const std::vector<MonitorMap>& everyRule = cornersOnly ? otherWay : map;
+    std::vector<MonitorRect> monitors;
+    for (const MonitorMap& monitor : everyRule) monitors.push_back(monitor.rect);
+    std::map<StuckKey, Stuck> stuck;
+    for (std::size_t i = 0; i < everyRule.size(); ++i) {
+        for (const EdgeRun& run : everyRule[i].runs) {
+            if (run.outcome.kind != Outcome::Kind::Stops) continue;
+            const std::vector<int> facing = Facing(monitors, i, run.side);
+            const std::int64_t across = PixelsAcross(run, monitors, i, facing);
+            Stuck& group = stuck[{everyRule[i].number, facing}];
+            group.pixels[1] += across;
+            group.pixels[0] += std::int64_t{run.To} - run.From + 1 - across;
+        }
+        for (std::size_t c = 0; c < everyRule[i].corners.size(); ++c) {
+            const auto corner = static_cast<Corner>(c);
+            if (everyRule[i].corners[c].kind == Outcome::Kind::Stops) {
+                ++stuck[{everyRule[i].number, Facing(monitors, i, corner)}].corners[AcrossAGap(monitors, i, corner)];
+            }
+        }
+    }
+    if (const auto [clauses, places] = FacingClauses(stuck, false); places > 0) {
+        sentences.push_back(clauses + " but not straight across: no crossing rule reaches " +
+                            (places == 1 ? "it" : "them") +
+                            "; lining the monitors up in the display settings, or a tool that maps monitors by their "
+                            "physical size, is what helps there.");
+    }
+    if (const auto [clauses, places] = FacingClauses(stuck, true); places > 0) {
+        sentences.push_back(clauses + " across a gap: no crossing rule reaches across more than one pixel; "
+                            "closing the gap in the display settings is what helps there.");
+    }
+    return sentences;
 }
 
 }  // namespace murvatel::replay

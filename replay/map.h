@@ -16,7 +16,8 @@ struct Outcome {
     enum class Kind {
         Crosses,  // the next pixel outward lies on another monitor: the system lets it through
         Carried,  // the system stops it, the rules carry it onto another monitor
-        Stops,    // the system stops it and the rules find nothing
+        Stops,    // stuck between monitors: another monitor faces it, yet the rules find nothing
+        Outer,    // the system stops it at the outside of the desktop: no monitor faces it
         Error,    // the rules raise the overflow error
     };
     Kind kind = Kind::Stops;
@@ -75,12 +76,20 @@ struct MonitorMap {
     std::vector<Outcome> corners;
 };
 
+// Monitor `other` faces a side of `monitor` when it lies wholly beyond the
+// side's line and its extent along the side overlaps the monitor's; it faces
+// a corner when it faces either side of the corner or lies wholly beyond
+// both of its lines. A rectangle that holds no pixel faces nothing.
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Side side);
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Corner corner);
+
 // Maps each monitor of the layout, in its order. A cursor on an edge is
 // pushed straight out from 40 pixels inside, too fast to be projected; on a
 // corner pixel it is pushed diagonally; each push is one tick of the cursor
 // watch, with no cool-down. A pixel that several monitors hold is mapped on
 // each of their edges it lies on, with the outcome the watch gives it: the
-// watch works from the first monitor listed that holds it.
+// watch works from the first monitor listed that holds it. A pixel the
+// system stops is outer unless another monitor faces its side or corner.
 std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly);
 
 // The lines of the summary, each without its newline; the SVG's data-line
@@ -89,11 +98,36 @@ std::string MonitorLine(const MonitorMap& monitor);
 std::string EdgeLine(const MonitorMap& monitor, const EdgeRun& run);
 std::string CornerLine(const MonitorMap& monitor, Corner corner);
 
-// Every line of every monitor, in order, each ending in a newline.
+// How much of what sticks between monitors is carried: the corner pixels
+// and edge pixels that are carried or stuck between monitors, and of those
+// the carried ones. Outer pixels, pixels that cross by themselves and
+// errors count in neither.
+struct Tally {
+    std::int64_t cornersCarried = 0;
+    std::int64_t corners = 0;
+    std::int64_t edgeCarried = 0;
+    std::int64_t edge = 0;
+
+    friend bool operator==(const Tally&, const Tally&) = default;
+};
+Tally Count(const std::vector<MonitorMap>& map);
+
+// Every line of every monitor, in order, then
+//   summary corners carried A of B, edge pixels carried C of D
+// each line ending in a newline.
 std::string Summary(const std::vector<MonitorMap>& map);
 
-// The whole map as a standalone SVG picture about 1200 pixels wide; the
-// title says whether the rules ran with "corners".
-std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly);
+// The map in plain words, one sentence an item: how much of what sticks
+// between monitors Murvatel carries; which of the two ways, with "corners"
+// or without, to run it, when the map drawn the other way (`otherWay`)
+// carries differently; and which monitors the stretches that no rule
+// reaches face.
+std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
+                                 bool cornersOnly);
+
+// The whole map as a standalone SVG picture about 1200 pixels wide, the
+// verdict and a legend above it; the title says whether the rules ran with
+// "corners".
+std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict);
 
 }  // namespace murvatel::replay

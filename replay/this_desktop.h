@@ -1,6 +1,9 @@
-// The monitor layout of the desktop this program runs on.
+// The desktop this program runs on: its monitor layout, and its own viewer
+// for a file.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,5 +16,20 @@ namespace murvatel::replay {
 // then the others in the order the system lists them; or, when the desktop
 // cannot be reached, one line that says why.
 std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop();
+
+// Hands the file to the program the desktop opens such files with (a web
+// browser for a picture): nothing once the viewer has taken it, or one line
+// that says why it could not be opened.
+std::optional<std::string> OpenWithViewer(const std::filesystem::path& file);
+
+#ifdef _WIN32
+// When this process alone is attached to its console window, as a console
+// program started from a shortcut is, lets that console go, so that its
+// window does not stay on screen; whether it did.
+bool LetOwnConsoleGo();
+
+// Shows the UTF-8 text in a message box titled murvatel-sim.
+void ShowMessage(const std::string& text);
+#endif
 
 }  // namespace murvatel::replay

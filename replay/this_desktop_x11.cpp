@@ -1,9 +1,18 @@
 // The live layout on X11: the monitors murvatel itself sees, RandR's active
-// CRTCs in X coordinates.
+// CRTCs in X coordinates; and xdg-open as the desktop's viewer.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 #include "desktop/x11_desktop.h"
 #include "replay/this_desktop.h"
+
+extern char** environ;
 
 namespace murvatel::replay {
 
@@ -16,6 +25,35 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
     std::vector<MonitorRect> monitors = desktop->MonitorsPrimaryFirst();
     if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC)");
     return monitors;
+}
+
+// xdg-open is started without a shell, the file's absolute name its one
+// argument, so that no name is read as an option or as shell words. Its
+// standard streams are /dev/null: the browser it starts lives on after this
+// program and would otherwise hold a pipe that a caller reads to its end.
+std::optional<std::string> OpenWithViewer(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::string name = std::filesystem::absolute(file, error).string();
+    if (error) return "cannot find the full name of " + file.string() + ": " + error.message();
+    std::cout.flush();
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    for (const int stream : {0, 1, 2}) {
+        posix_spawn_file_actions_addopen(&streams, stream, "/dev/null", stream == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(name.c_str()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program, &streams, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&streams);
+    if (spawned != 0) return std::string("cannot start xdg-open: ") + std::strerror(spawned);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return std::string("cannot wait for xdg-open: ") + std::strerror(errno);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+    if (WIFEXITED(status)) return "xdg-open failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
 }  // namespace murvatel::replay

@@ -8,6 +8,7 @@ set -uo pipefail
 source_dir=$1 version=$2
 shift 2
 sim=("$@")
+sim[-1]=$(realpath "${sim[-1]}")  # the tests below change folder
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-map.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -15,7 +16,13 @@ source "$source_dir/scripts/lib.sh"
 absent() { ! compgen -G "$1" >/dev/null; }  # no file matches the pattern
 linked() { [ -L "$1" ] && [ "$(readlink "$1")" = "$2" ]; }  # LINK TARGET: LINK is still a link to TARGET
 # Runs the tool, its output in $out and $err, its exit code in $code.
-run() { "${sim[@]}" "$@" >"$work/out" 2>"$work/err"; code=$?; out=$(tr -d '\r' <"$work/out"); err=$(tr -d '\r' <"$work/err"); }
+# Bash alone reads them, so that a test may run the tool with a PATH of its own.
+run() {
+    "${sim[@]}" "$@" >"$work/out" 2>"$work/err"
+    code=$?
+    out=$(<"$work/out") err=$(<"$work/err")
+    out=${out//$'\r'/} err=${err//$'\r'/}
+}
 
 example=$source_dir/examples/offset_monitors
 run --map "$work/example.svg" "$example.script"
@@ -148,6 +155,74 @@ else
 fi
 run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
 check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"
+# --open hands the written map to the desktop's viewer: natively xdg-open,
+# here a stand-in on the PATH that records its arguments, one a line, and
+# exits with the status it is given.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<'EOF'
+#!/bin/sh
+printf '%s\n' "$@" >>"$XDG_OPEN_RECORD"
+exit "$XDG_OPEN_STATUS"
+EOF
+chmod +x "$work/bin/xdg-open"
+viewer() {  # STATUS, ARGUMENTS...: runs the tool with the stand-in viewer exiting with STATUS
+    local status=$1
+    shift
+    rm -f "$work/opened"
+    PATH=$work/bin:$PATH XDG_OPEN_RECORD=$work/opened XDG_OPEN_STATUS=$status run "$@"
+}
+if [ "${#sim[@]}" -eq 1 ]; then
+    cd "$work" || exit 1
+    # A name that a shell would split and expand: it must arrive as one argument.
+    odd="$work/a map; \$(touch expanded) *.svg"
+    viewer 0 --map "$odd" --open "$example.script"
+    check "--open writes the map, prints its summary and hands the map's full name to xdg-open as one argument" \
+        test "$code" -eq 0 -a -s "$odd" -a "$(grep -c '^monitor ' <<<"$out")" -eq 3 -a -z "$err" \
+        -a "$(cat "$work/opened" 2>/dev/null)" = "$odd" -a ! -e "$work/expanded"
+    viewer 0 --map relative.svg --open "$example.script"
+    check "--open with a relative name hands xdg-open the full name" \
+        test "$code" -eq 0 -a "$(cat "$work/opened" 2>/dev/null)" = "$work/relative.svg"
+    viewer 4 --map "$work/failed.svg" --open "$example.script"
+    check "a viewer that fails: exit 1, one line, the map kept" \
+        test "$code" -eq 1 -a -s "$work/failed.svg" -a -n "$out" \
+        -a "$err" = "murvatel-sim: cannot open $work/failed.svg: xdg-open failed (exit status 4)"
+    PATH=$work/no-such-folder run --map "$work/unopened.svg" --open "$example.script"
+    check "no xdg-open at all: exit 1, one line, the map kept" \
+        test "$code" -eq 1 -a -s "$work/unopened.svg" \
+        -a "$err" = "murvatel-sim: cannot open $work/unopened.svg: cannot start xdg-open: No such file or directory"
+    cd - >/dev/null || exit 1
+else
+    # Under Wine the shell opens a file with the program that the prefix
+    # sets for its kind: none for .svg files in a new prefix; then, for this
+    # check alone, winebrowser, which hands a file on to xdg-open as a
+    # Windows desktop hands a picture to its browser.
+    wine=("${sim[@]:0:${#sim[@]}-1}")
+    association() {  # add | delete
+        if [ "$1" = add ]; then
+            "${wine[@]}" reg add 'HKCR\.svg' /ve /d murvatel.map.test /f &&
+                "${wine[@]}" reg add 'HKCR\murvatel.map.test\shell\open\command' /ve \
+                    /d 'C:\windows\system32\winebrowser.exe "%1"' /f
+        else
+            "${wine[@]}" reg delete 'HKCR\.svg' /f
+            "${wine[@]}" reg delete 'HKCR\murvatel.map.test' /f
+        fi >/dev/null 2>&1
+    }
+    trap 'association delete; rm -rf "$work"' EXIT
+    viewer 0 --map "$work/unopened.svg" --open "$example.script"
+    check "no program for .svg files: exit 1, one line, the map kept" \
+        test "$code" -eq 1 -a -s "$work/unopened.svg" -a ! -e "$work/opened" \
+        -a "$err" = "murvatel-sim: cannot open $work/unopened.svg: Windows has no program set to open such a file"
+    association add
+    viewer 0 --map "$work/opened.svg" --open "$example.script"
+    # winebrowser starts once the tool has handed the file over; it may
+    # reach xdg-open only after the tool has ended.
+    for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+    check "--open hands the map to the program set for .svg files" \
+        test "$code" -eq 0 -a -z "$err" -a "$(cat "$work/opened" 2>/dev/null)" = "file://$work/opened.svg"
+    association delete
+fi
+viewer 0 --map "$work/no-such-folder/map.svg" --open "$example.script"
+check "a map that cannot be written is not opened" test "$code" -eq 1 -a ! -e "$work/opened"
 
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"
@@ -163,5 +238,6 @@ check "--map before an option is refused" refused "--map takes the name of the S
 check "--this-desktop with a script is refused" \
     refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
 check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
+check "--open without --map is refused" refused "--open goes only with --map" --open "$example.script"
 
 finish_checks

@@ -33,23 +33,24 @@ const MapCase Cases[] = {
      {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
      false,
      R"(monitor 1 0 0 1920 1080
-edge 1 top 1..1918 stops
-edge 1 right 1..1078 stops
-edge 1 bottom 1..1918 stops
-edge 1 left 1..1078 stops
-corner 1 top-left stops
-corner 1 top-right stops
+edge 1 top 1..1918 outer
+edge 1 right 1..1078 outer
+edge 1 bottom 1..1918 outer
+edge 1 left 1..1078 outer
+corner 1 top-left outer
+corner 1 top-right outer
 corner 1 bottom-right carried 2
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 1920 1080 3840 2160
-edge 2 top 1921..3838 stops
-edge 2 right 1081..2158 stops
-edge 2 bottom 1921..3838 stops
-edge 2 left 1081..2158 stops
+edge 2 top 1921..3838 outer
+edge 2 right 1081..2158 outer
+edge 2 bottom 1921..3838 outer
+edge 2 left 1081..2158 outer
 corner 2 top-left carried 1
-corner 2 top-right stops
-corner 2 bottom-right stops
-corner 2 bottom-left stops
+corner 2 top-right outer
+corner 2 bottom-right outer
+corner 2 bottom-left outer
+summary corners carried 2 of 2, edge pixels carried 0 of 0
 )"},
     // The last row of the first monitor has no neighbour pixel beyond it, but
     // probe 2 of each corner reaches two rows inward.
@@ -57,24 +58,25 @@ corner 2 bottom-left stops
      {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}},
      false,
      R"(monitor 1 0 0 1920 1080
-edge 1 top 1..1918 stops
+edge 1 top 1..1918 outer
 edge 1 right 1..1077 crosses 2
 edge 1 right 1078..1078 stops
-edge 1 bottom 1..1918 stops
-edge 1 left 1..1078 stops
-corner 1 top-left stops
+edge 1 bottom 1..1918 outer
+edge 1 left 1..1078 outer
+corner 1 top-left outer
 corner 1 top-right carried 2
 corner 1 bottom-right carried 2
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 1920 0 3200 1078
-edge 2 top 1921..3198 stops
-edge 2 right 1..1076 stops
-edge 2 bottom 1921..3198 stops
+edge 2 top 1921..3198 outer
+edge 2 right 1..1076 outer
+edge 2 bottom 1921..3198 outer
 edge 2 left 1..1076 crosses 1
 corner 2 top-left carried 1
-corner 2 top-right stops
-corner 2 bottom-right stops
+corner 2 top-right outer
+corner 2 bottom-right outer
 corner 2 bottom-left carried 1
+summary corners carried 4 of 4, edge pixels carried 0 of 1
 )"},
     // Mirrored, the bottom-left corner's probe 2 lies one row lower than the
     // bottom-right's: one row shorter is reached, two rows are not.
@@ -82,101 +84,105 @@ corner 2 bottom-left carried 1
      {{0, 0, 1920, 1080}, {-1280, 0, 0, 1079}},
      false,
      R"(monitor 1 0 0 1920 1080
-edge 1 top 1..1918 stops
-edge 1 right 1..1078 stops
-edge 1 bottom 1..1918 stops
+edge 1 top 1..1918 outer
+edge 1 right 1..1078 outer
+edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 crosses 2
 corner 1 top-left carried 2
-corner 1 top-right stops
-corner 1 bottom-right stops
+corner 1 top-right outer
+corner 1 bottom-right outer
 corner 1 bottom-left carried 2
 monitor 2 -1280 0 0 1079
-edge 2 top -1279..-2 stops
+edge 2 top -1279..-2 outer
 edge 2 right 1..1077 crosses 1
-edge 2 bottom -1279..-2 stops
-edge 2 left 1..1077 stops
-corner 2 top-left stops
+edge 2 bottom -1279..-2 outer
+edge 2 left 1..1077 outer
+corner 2 top-left outer
 corner 2 top-right carried 1
 corner 2 bottom-right carried 1
-corner 2 bottom-left stops
+corner 2 bottom-left outer
+summary corners carried 4 of 4, edge pixels carried 0 of 0
 )"},
     {"left neighbour two rows shorter",
      {{0, 0, 1920, 1080}, {-1280, 0, 0, 1078}},
      false,
      R"(monitor 1 0 0 1920 1080
-edge 1 top 1..1918 stops
-edge 1 right 1..1078 stops
-edge 1 bottom 1..1918 stops
+edge 1 top 1..1918 outer
+edge 1 right 1..1078 outer
+edge 1 bottom 1..1918 outer
 edge 1 left 1..1077 crosses 2
 edge 1 left 1078..1078 stops
 corner 1 top-left carried 2
-corner 1 top-right stops
-corner 1 bottom-right stops
+corner 1 top-right outer
+corner 1 bottom-right outer
 corner 1 bottom-left stops
 monitor 2 -1280 0 0 1078
-edge 2 top -1279..-2 stops
+edge 2 top -1279..-2 outer
 edge 2 right 1..1076 crosses 1
-edge 2 bottom -1279..-2 stops
-edge 2 left 1..1076 stops
-corner 2 top-left stops
+edge 2 bottom -1279..-2 outer
+edge 2 left 1..1076 outer
+corner 2 top-left outer
 corner 2 top-right carried 1
 corner 2 bottom-right carried 1
-corner 2 bottom-left stops
+corner 2 bottom-left outer
+summary corners carried 3 of 4, edge pixels carried 0 of 1
 )"},
     {"offset neighbours, the example layout",
      {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
      false,
      R"(monitor 1 0 0 1920 1080
-edge 1 top 1..1918 stops
+edge 1 top 1..1918 outer
 edge 1 right 1..199 stops
 edge 1 right 200..1078 crosses 2
-edge 1 bottom 1..1918 stops
-edge 1 left 1..1078 stops
-corner 1 top-left stops
+edge 1 bottom 1..1918 outer
+edge 1 left 1..1078 outer
+corner 1 top-left outer
 corner 1 top-right stops
 corner 1 bottom-right carried 2
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 1920 200 3200 1224
-edge 2 top 1921..3198 stops
-edge 2 right 201..1222 stops
-edge 2 bottom 1921..3198 stops
+edge 2 top 1921..3198 outer
+edge 2 right 201..1222 outer
+edge 2 bottom 1921..3198 outer
 edge 2 left 201..1079 crosses 1
 edge 2 left 1080..1222 stops
 corner 2 top-left carried 1
-corner 2 top-right stops
+corner 2 top-right outer
 corner 2 bottom-right carried 3
 corner 2 bottom-left stops
 monitor 3 3200 1224 4480 2024
-edge 3 top 3201..4478 stops
-edge 3 right 1225..2022 stops
-edge 3 bottom 3201..4478 stops
-edge 3 left 1225..2022 stops
+edge 3 top 3201..4478 outer
+edge 3 right 1225..2022 outer
+edge 3 bottom 3201..4478 outer
+edge 3 left 1225..2022 outer
 corner 3 top-left carried 2
-corner 3 top-right stops
-corner 3 bottom-right stops
-corner 3 bottom-left stops
+corner 3 top-right outer
+corner 3 bottom-right outer
+corner 3 bottom-left outer
+summary corners carried 4 of 6, edge pixels carried 0 of 342
 )"},
     {"a gap of one column is jumped",
      {{0, 0, 100, 100}, {101, 0, 201, 100}},
      false,
      R"(monitor 1 0 0 100 100
-edge 1 top 1..98 stops
+edge 1 top 1..98 outer
 edge 1 right 1..98 carried 2
-edge 1 bottom 1..98 stops
-edge 1 left 1..98 stops
-corner 1 top-left stops
+edge 1 bottom 1..98 outer
+edge 1 left 1..98 outer
+corner 1 top-left outer
 corner 1 top-right carried 2
 corner 1 bottom-right carried 2
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 101 0 201 100
-edge 2 top 102..199 stops
-edge 2 right 1..98 stops
-edge 2 bottom 102..199 stops
+edge 2 top 102..199 outer
+edge 2 right 1..98 outer
+edge 2 bottom 102..199 outer
 edge 2 left 1..98 carried 1
 corner 2 top-left carried 1
-corner 2 top-right stops
-corner 2 bottom-right stops
+corner 2 top-right outer
+corner 2 bottom-right outer
 corner 2 bottom-left carried 1
+summary corners carried 4 of 4, edge pixels carried 196 of 196
 )"},
     // With "corners" only the blocks at the corners are carried: rows 0 to 2
     // and 98 to 99, the bottom block one row narrower.
@@ -184,27 +190,28 @@ corner 2 bottom-left carried 1
      {{0, 0, 100, 100}, {101, 0, 201, 100}},
      true,
      R"(monitor 1 0 0 100 100
-edge 1 top 1..98 stops
+edge 1 top 1..98 outer
 edge 1 right 1..2 carried 2
 edge 1 right 3..97 stops
 edge 1 right 98..98 carried 2
-edge 1 bottom 1..98 stops
-edge 1 left 1..98 stops
-corner 1 top-left stops
+edge 1 bottom 1..98 outer
+edge 1 left 1..98 outer
+corner 1 top-left outer
 corner 1 top-right carried 2
 corner 1 bottom-right carried 2
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 101 0 201 100
-edge 2 top 102..199 stops
-edge 2 right 1..98 stops
-edge 2 bottom 102..199 stops
+edge 2 top 102..199 outer
+edge 2 right 1..98 outer
+edge 2 bottom 102..199 outer
 edge 2 left 1..2 carried 1
 edge 2 left 3..97 stops
 edge 2 left 98..98 carried 1
 corner 2 top-left carried 1
-corner 2 top-right stops
-corner 2 bottom-right stops
+corner 2 top-right outer
+corner 2 bottom-right outer
 corner 2 bottom-left carried 1
+summary corners carried 4 of 4, edge pixels carried 6 of 196
 )"},
     // A monitor one row tall has no left or right edge, and its one row is
     // both its top and its bottom edge; a 2 x 2 monitor has only corners; an
@@ -213,27 +220,28 @@ corner 2 bottom-left carried 1
      {{0, 0, 3, 1}, {0, 1, 3, 4}, {10, 10, 12, 12}, {20, 20, 20, 30}},
      false,
      R"(monitor 1 0 0 3 1
-edge 1 top 1..1 stops
+edge 1 top 1..1 outer
 edge 1 bottom 1..1 crosses 2
-corner 1 top-left stops
-corner 1 top-right stops
+corner 1 top-left outer
+corner 1 top-right outer
 corner 1 bottom-right stops
 corner 1 bottom-left stops
 monitor 2 0 1 3 4
 edge 2 top 1..1 crosses 1
-edge 2 right 2..2 stops
-edge 2 bottom 1..1 stops
-edge 2 left 2..2 stops
+edge 2 right 2..2 outer
+edge 2 bottom 1..1 outer
+edge 2 left 2..2 outer
 corner 2 top-left stops
 corner 2 top-right stops
 corner 2 bottom-right stops
-corner 2 bottom-left stops
+corner 2 bottom-left outer
 monitor 3 10 10 12 12
 corner 3 top-left stops
-corner 3 top-right stops
-corner 3 bottom-right stops
-corner 3 bottom-left stops
+corner 3 top-right outer
+corner 3 bottom-right outer
+corner 3 bottom-left outer
 monitor 4 20 20 20 30
+summary corners carried 0 of 6, edge pixels carried 0 of 0
 )"},
     // The rules take a one-pixel monitor's pixel as a top-left corner, whose
     // first probe lies diagonally up and left whichever way it is pushed; the
@@ -242,19 +250,20 @@ monitor 4 20 20 20 30
      {{0, 0, 100, 100}, {100, 100, 101, 101}},
      false,
      R"(monitor 1 0 0 100 100
-edge 1 top 1..98 stops
-edge 1 right 1..98 stops
-edge 1 bottom 1..98 stops
-edge 1 left 1..98 stops
-corner 1 top-left stops
-corner 1 top-right stops
+edge 1 top 1..98 outer
+edge 1 right 1..98 outer
+edge 1 bottom 1..98 outer
+edge 1 left 1..98 outer
+corner 1 top-left outer
+corner 1 top-right outer
 corner 1 bottom-right stops
-corner 1 bottom-left stops
+corner 1 bottom-left outer
 monitor 2 100 100 101 101
 corner 2 top-left carried 1
 corner 2 top-right carried 1
 corner 2 bottom-right carried 1
 corner 2 bottom-left carried 1
+summary corners carried 4 of 5, edge pixels carried 0 of 0
 )"},
     // Probes beyond the ends of the range raise the overflow error. Monitor 2
     // is narrower than a push: its last position is clamped to the range,
@@ -264,16 +273,16 @@ corner 2 bottom-left carried 1
      {{Max - 100, 0, Max, 100}, {Min, 0, Min + 20, 100}, {Min, 200, Min + 1, 300}},
      false,
      R"(monitor 1 2147483547 0 2147483647 100
-edge 1 top 2147483548..2147483645 stops
+edge 1 top 2147483548..2147483645 outer
 edge 1 right 1..98 error
-edge 1 bottom 2147483548..2147483645 stops
+edge 1 bottom 2147483548..2147483645 outer
 edge 1 left 1..98 stops
 corner 1 top-left stops
 corner 1 top-right error
 corner 1 bottom-right error
 corner 1 bottom-left stops
 monitor 2 -2147483648 0 -2147483628 100
-edge 2 top -2147483647..-2147483630 stops
+edge 2 top -2147483647..-2147483630 outer
 edge 2 right 1..98 error
 edge 2 bottom -2147483647..-2147483630 stops
 edge 2 left 1..98 error
@@ -282,12 +291,13 @@ corner 2 top-right stops
 corner 2 bottom-right stops
 corner 2 bottom-left error
 monitor 3 -2147483648 200 -2147483647 300
-edge 3 right 201..298 stops
+edge 3 right 201..298 outer
 edge 3 left 201..298 error
 corner 3 top-left error
 corner 3 top-right error
 corner 3 bottom-right error
 corner 3 bottom-left error
+summary corners carried 0 of 4, edge pixels carried 0 of 116
 )"},
     // A projector mirroring the top-left of a larger panel: the pixels that
     // both hold are the first monitor's for the watch, so where the panel's
@@ -297,27 +307,28 @@ corner 3 bottom-left error
      {{0, 0, 1024, 768}, {0, 0, 1920, 1080}},
      false,
      R"(monitor 1 0 0 1024 768
-edge 1 top 1..1022 stops
+edge 1 top 1..1022 outer
 edge 1 right 1..766 crosses 2
 edge 1 bottom 1..1022 crosses 2
-edge 1 left 1..766 stops
-corner 1 top-left stops
+edge 1 left 1..766 outer
+corner 1 top-left outer
 corner 1 top-right carried 2
 corner 1 bottom-right carried 2
 corner 1 bottom-left carried 2
 monitor 2 0 0 1920 1080
-edge 2 top 1..1022 stops
+edge 2 top 1..1022 outer
 edge 2 top 1023..1023 carried 2
-edge 2 top 1024..1918 stops
-edge 2 right 1..1078 stops
-edge 2 bottom 1..1918 stops
-edge 2 left 1..766 stops
+edge 2 top 1024..1918 outer
+edge 2 right 1..1078 outer
+edge 2 bottom 1..1918 outer
+edge 2 left 1..766 outer
 edge 2 left 767..767 carried 2
-edge 2 left 768..1078 stops
-corner 2 top-left stops
-corner 2 top-right stops
-corner 2 bottom-right stops
-corner 2 bottom-left stops
+edge 2 left 768..1078 outer
+corner 2 top-left outer
+corner 2 top-right outer
+corner 2 bottom-right outer
+corner 2 bottom-left outer
+summary corners carried 3 of 3, edge pixels carried 2 of 2
 )"},
     // A side spanning the range is mapped as a few runs; the neighbour above
     // splits the top edge in the middle of the range.
@@ -329,31 +340,32 @@ edge 1 top -2147483647..-1 stops
 edge 1 top 0..99 crosses 2
 edge 1 top 100..2147483645 stops
 edge 1 right 1..1078 error
-edge 1 bottom -2147483647..2147483645 stops
+edge 1 bottom -2147483647..2147483645 outer
 edge 1 left 1..1078 error
 corner 1 top-left error
 corner 1 top-right error
 corner 1 bottom-right error
 corner 1 bottom-left error
 monitor 2 0 -100 100 0
-edge 2 top 1..98 stops
-edge 2 right -99..-2 stops
+edge 2 top 1..98 outer
+edge 2 right -99..-2 outer
 edge 2 bottom 1..98 crosses 1
-edge 2 left -99..-2 stops
-corner 2 top-left stops
-corner 2 top-right stops
+edge 2 left -99..-2 outer
+corner 2 top-left outer
+corner 2 top-right outer
 corner 2 bottom-right carried 1
 corner 2 bottom-left carried 1
+summary corners carried 2 of 2, edge pixels carried 0 of 4294967193
 )"},
 };
 
-// The values of every data-line attribute, in the order they appear.
-std::vector<std::string> DataLines(const std::string& svg) {
+// The text of every <title>, in the order they appear.
+std::vector<std::string> Titles(const std::string& svg) {
     std::vector<std::string> lines;
-    const std::string key = "data-line=\"";
-    for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at)) {
-        at += key.size();
-        const auto end = svg.find('"', at);
+    const std::string open = "<title>";
+    for (auto at = svg.find(open); at != std::string::npos; at = svg.find(open, at)) {
+        at += open.size();
+        const auto end = svg.find("</title>", at);
         lines.push_back(svg.substr(at, end - at));
     }
     return lines;
@@ -376,14 +388,86 @@ TEST_P(MapTest, SummaryHasTheRulesOutcomes) {
     EXPECT_EQ(Summary(MapLayout(c.monitors, c.cornersOnly)), c.summary);
 }
 
-TEST_P(MapTest, EveryDrawnElementCarriesOneSummaryLine) {
+TEST_P(MapTest, EveryDrawnMonitorRunAndCornerIsTitledWithItsLine) {
     const MapCase& c = GetParam();
     const auto map = MapLayout(c.monitors, c.cornersOnly);
-    auto drawn = DataLines(MapSvg(map, c.cornersOnly));
+    auto drawn = Titles(MapSvg(map, c.cornersOnly, {}));
     auto summary = Lines(Summary(map));
+    summary.pop_back();  // the summary line, drawn as the verdict
     std::sort(drawn.begin(), drawn.end());
     std::sort(summary.begin(), summary.end());
     EXPECT_EQ(drawn, summary);
+}
+
+TEST_P(MapTest, TheLegendHasAnErrorRowOnlyWhereTheMapShowsAnError) {
+    const MapCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, c.cornersOnly);
+    const bool errorShown = MapSvg(map, c.cornersOnly, {}).find("data-legend=\"error\"") != std::string::npos;
+    EXPECT_EQ(errorShown, std::string(c.summary).find(" error\n") != std::string::npos);
+}
+
+struct VerdictCase {
+    const char* name;
+    std::vector<MonitorRect> monitors;
+    bool cornersOnly;
+    std::vector<std::string> sentences;
+};
+
+const VerdictCase VerdictCases[] = {
+    {"one monitor", {{0, 0, 1920, 1080}}, false,
+     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
+    {"a diagonal neighbour", {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}}, false,
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 2 corners."}},
+    {"a gap of one column, without corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, false,
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 4 corners and 196 "
+      "edge pixels.",
+      "With \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 6 of 196 edge pixels: run it "
+      "without \"corners\"."}},
+    {"a gap of one column, with corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, true,
+     {"Murvatel carries the cursor at 4 of 4 corners and along 6 of 196 edge pixels where it would stick between "
+      "monitors.",
+      "Without \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 196 of 196 edge pixels: run "
+      "it without \"corners\"."}},
+    // Monitor 2 starts 200 rows lower: above it monitor 1's right side faces
+    // it but not straight across, and so does the part of monitor 2's left
+    // side below monitor 1; monitor 3 touches monitor 2 only at a corner.
+    {"offset neighbours", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}}, false,
+     {"Murvatel carries the cursor at 4 of 6 corners and along 0 of 342 edge pixels where it would stick between "
+      "monitors.",
+      "1 corner and 199 edge pixels of monitor 1 face monitor 2, and 1 corner and 143 edge pixels of monitor 2 face "
+      "monitor 1, but not straight across: no crossing rule reaches them; lining the monitors up in the display "
+      "settings, or a tool that maps monitors by their physical size, is what helps there."}},
+    // One row beyond the end of the shorter neighbour: the corner is
+    // carried, the edge pixel above it is not.
+    {"a neighbour two rows shorter", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}}, false,
+     {"Murvatel carries the cursor at 4 of 4 corners and along 0 of 1 edge pixel where it would stick between "
+      "monitors.",
+      "1 edge pixel of monitor 1 faces monitor 2 but not straight across: no crossing rule reaches it; lining the "
+      "monitors up in the display settings, or a tool that maps monitors by their physical size, is what helps "
+      "there."}},
+    // A laptop below two monitors that together end 20 columns short of its
+    // right side.
+    {"a side facing two monitors", {{0, 0, 1920, 1080}, {0, -1080, 1000, 0}, {1000, -1080, 1900, 0}}, false,
+     {"Murvatel carries the cursor at 7 of 8 corners and along 0 of 19 edge pixels where it would stick between "
+      "monitors.",
+      "1 corner and 19 edge pixels of monitor 1 face monitors 2 and 3 but not straight across: no crossing rule "
+      "reaches them; lining the monitors up in the display settings, or a tool that maps monitors by their physical "
+      "size, is what helps there."}},
+    // X11 lets monitors lie apart: five columns are too many to jump.
+    {"a gap of five columns", {{0, 0, 1920, 1080}, {1925, 0, 3845, 1080}}, false,
+     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 2156 edge pixels where it would stick between "
+      "monitors.",
+      "2 corners and 1078 edge pixels of monitor 1 face monitor 2, and 2 corners and 1078 edge pixels of monitor 2 "
+      "face monitor 1, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the "
+      "display settings is what helps there."}},
+};
+
+class VerdictTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTest, SaysWhatIsCarriedWhichWayToRunAndWhatNoRuleReaches) {
+    const VerdictCase& c = GetParam();
+    EXPECT_EQ(Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly),
+              c.sentences);
 }
 
 // The layout as script lines, to replay a layout on which the map and the
@@ -431,6 +515,25 @@ Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly,
     return {Outcome::Kind::Stops};
 }
 
+// Whether a stop pushed in `out` on monitor `self` is stuck between
+// monitors rather than outer, found the long way: some other monitor that
+// holds a pixel lies wholly beyond a line the push crosses, overlapping the
+// monitor's rows for the left and right lines and its columns for the top
+// and bottom lines; or, for a push past a corner, beyond both lines.
+bool StuckBetweenMonitors(const std::vector<MonitorRect>& monitors, std::size_t self, Direction out) {
+    const MonitorRect& m = monitors[self];
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const MonitorRect& n = monitors[i];
+        if (i == self || n.Left >= n.Right || n.Top >= n.Bottom) continue;
+        const bool pastColumns = (out.dx > 0 && n.Left >= m.Right) || (out.dx < 0 && n.Right <= m.Left);
+        const bool pastRows = (out.dy > 0 && n.Top >= m.Bottom) || (out.dy < 0 && n.Bottom <= m.Top);
+        const bool sameRows = n.Top < m.Bottom && n.Bottom > m.Top;
+        const bool sameColumns = n.Left < m.Right && n.Right > m.Left;
+        if ((pastColumns && sameRows) || (pastRows && sameColumns) || (pastColumns && pastRows)) return true;
+    }
+    return false;
+}
+
 // The map's lines with each run cut into single pixels.
 std::string PixelLines(const std::vector<MonitorMap>& map) {
     std::string lines;
@@ -448,11 +551,20 @@ std::string PixelLines(const std::vector<MonitorMap>& map) {
     return lines;
 }
 
-// The map as the watch gives it, every side pixel and corner pushed out by hand.
+// The map as the watch gives it, every side pixel and corner pushed out by
+// hand, each stop told apart as outer or stuck between monitors.
 std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
     std::vector<MonitorMap> map;
+    const auto pushed = [&](std::size_t self, ScreenPoint pixel, Direction out, bool edge) {
+        Outcome outcome = PushedByHand(monitors, cornersOnly, pixel, out, edge);
+        if (outcome.kind == Outcome::Kind::Stops && !StuckBetweenMonitors(monitors, self, out)) {
+            outcome.kind = Outcome::Kind::Outer;
+        }
+        return outcome;
+    };
     for (const MonitorRect& r : monitors) {
-        MonitorMap& monitor = map.emplace_back(MonitorMap{static_cast<int>(map.size() + 1), r, {}, {}});
+        const std::size_t self = map.size();
+        MonitorMap& monitor = map.emplace_back(MonitorMap{static_cast<int>(self + 1), r, {}, {}});
         if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
         for (const Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
             const Direction out = Outward(side);
@@ -462,13 +574,13 @@ std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, boo
             for (std::int64_t along = std::int64_t{horizontal ? r.Left : r.Top} + 1; along <= last; ++along) {
                 const auto v = static_cast<std::int32_t>(along);
                 const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-                monitor.runs.push_back({side, v, v, PushedByHand(monitors, cornersOnly, pixel, out, true)});
+                monitor.runs.push_back({side, v, v, pushed(self, pixel, out, true)});
             }
         }
         for (const Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
             const Direction out = Outward(corner);
             const ScreenPoint pixel{out.dx < 0 ? r.Left : r.Right - 1, out.dy < 0 ? r.Top : r.Bottom - 1};
-            monitor.corners.push_back(PushedByHand(monitors, cornersOnly, pixel, out, false));
+            monitor.corners.push_back(pushed(self, pixel, out, false));
         }
     }
     return map;
@@ -522,13 +634,16 @@ TEST(MapAgainstTheWatch, EveryPixelHasTheOutcomeOfATickPushedThere) {
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<MapCase>& test) {
+// The case's name as a test name: letters and digits, the rest underscores.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& test) {
     std::string name = test.param.name;
     std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<MapCase>);
+INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);
 
 }  // namespace
 }  // namespace murvatel::replay

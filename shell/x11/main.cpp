@@ -25,9 +25,15 @@ using Clock = std::chrono::steady_clock;
 constexpr auto TickInterval = std::chrono::milliseconds(murvatel::TickIntervalMs);
 
 constexpr const char* Usage = R"(usage: murvatel [corners] [lag [MS]]
-Carries the pointer across the corners and edge ends where monitors of
-different sizes or offsets meet and it would stop. Runs until SIGINT,
-SIGTERM or SIGHUP ends it; X11 sessions only.
+Carries the pointer onto the next monitor where it would stop: where two
+monitors touch only at a corner, at the corner where an edge ends within a
+pixel or two of where the neighbour's begins, across a gap of one pixel, and
+when it moves slowly and its next step would land on another monitor. Where
+a side faces a monitor that is not straight across (offset by more than two
+pixels), the pointer stops with or without murvatel: line the monitors up in
+the display settings, or use a tool that maps monitors by their physical
+size. murvatel-sim --map map.svg --this-desktop --open shows where it helps.
+Runs until SIGINT, SIGTERM or SIGHUP ends it; X11 sessions only.
 
   corners   act only in small blocks at the four corners of each monitor
   lag MS    wait at least MS milliseconds between two jumps (500 when MS is

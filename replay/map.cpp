@@ -72,6 +72,23 @@ bool BeyondY(const MonitorRect& other, const MonitorRect& monitor, int dy) {
     return dy > 0 ? other.Top >= monitor.Bottom : dy < 0 && other.Bottom <= monitor.Top;
 }
 
+// Whether `other` faces the side or corner of `monitor`, as MapLayout
+// tells stuck places from outer ones.
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Side side) {
+    const Direction out = Outward(side);
+    const bool alongOverlaps = Horizontal(side) ? other.Left < monitor.Right && other.Right > monitor.Left
+                                                : other.Top < monitor.Bottom && other.Bottom > monitor.Top;
+    return HoldsAPixel(other) && alongOverlaps && (BeyondX(other, monitor, out.dx) || BeyondY(other, monitor, out.dy));
+}
+
+bool Faces(const MonitorRect& other, const MonitorRect& monitor, Corner corner) {
+    const Direction out = Outward(corner);
+    const Side column = out.dx < 0 ? Side::Left : Side::Right;
+    const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
+    return Faces(other, monitor, column) || Faces(other, monitor, row) ||
+           (HoldsAPixel(other) && BeyondX(other, monitor, out.dx) && BeyondY(other, monitor, out.dy));
+}
+
 // The monitors, numbered from 1, that face the side or corner of monitor
 // `which` of the layout.
 template <typename Place>
@@ -311,21 +328,6 @@ std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuc
 }
 
 }  // namespace
-
-bool Faces(const MonitorRect& other, const MonitorRect& monitor, Side side) {
-    const Direction out = Outward(side);
-    const bool alongOverlaps = Horizontal(side) ? other.Left < monitor.Right && other.Right > monitor.Left
-                                                : other.Top < monitor.Bottom && other.Bottom > monitor.Top;
-    return HoldsAPixel(other) && alongOverlaps && (BeyondX(other, monitor, out.dx) || BeyondY(other, monitor, out.dy));
-}
-
-bool Faces(const MonitorRect& other, const MonitorRect& monitor, Corner corner) {
-    const Direction out = Outward(corner);
-    const Side column = out.dx < 0 ? Side::Left : Side::Right;
-    const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
-    return Faces(other, monitor, column) || Faces(other, monitor, row) ||
-           (HoldsAPixel(other) && BeyondX(other, monitor, out.dx) && BeyondY(other, monitor, out.dy));
-}
 
 std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
     const Settings settings{.CornersOnly = cornersOnly};

@@ -76,20 +76,16 @@ struct MonitorMap {
     std::vector<Outcome> corners;
 };
 
-// Monitor `other` faces a side of `monitor` when it lies wholly beyond the
-// side's line and its extent along the side overlaps the monitor's; it faces
-// a corner when it faces either side of the corner or lies wholly beyond
-// both of its lines. A rectangle that holds no pixel faces nothing.
-bool Faces(const MonitorRect& other, const MonitorRect& monitor, Side side);
-bool Faces(const MonitorRect& other, const MonitorRect& monitor, Corner corner);
-
 // Maps each monitor of the layout, in its order. A cursor on an edge is
 // pushed straight out from 40 pixels inside, too fast to be projected; on a
 // corner pixel it is pushed diagonally; each push is one tick of the cursor
 // watch, with no cool-down. A pixel that several monitors hold is mapped on
 // each of their edges it lies on, with the outcome the watch gives it: the
-// watch works from the first monitor listed that holds it. A pixel the
-// system stops is outer unless another monitor faces its side or corner.
+// watch works from the first monitor listed that holds it. A pixel where
+// the cursor stops is outer unless another monitor faces its side (lies
+// wholly beyond the side's line, its extent along the side overlapping the
+// monitor's) or its corner (faces either side of the corner, or lies wholly
+// beyond both of its lines); a rectangle that holds no pixel faces nothing.
 std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly);
 
 // The lines of the summary, each without its newline; the SVG's data-line

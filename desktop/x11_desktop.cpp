@@ -43,21 +43,23 @@ X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
 
 int X11Desktop::ConnectionFd() const { return ConnectionNumber(display_); }
 
-void X11Desktop::TakeEvents(bool connectionReadable) {
+bool X11Desktop::TakeEvents() {
     // Replies read during a tick can bring events along into Xlib's queue,
     // where polling the connection no longer sees them: look there too.
-    const int mode = connectionReadable ? QueuedAfterReading : QueuedAlready;
-    while (XEventsQueued(display_, mode) > 0) {
+    bool told = false;
+    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         XRRUpdateConfiguration(&event);
         if (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify) {
             layoutChanged_ = true;
         }
+        told = true;
     }
     // A layout that could not be read is tried again on the next tick, not
     // left empty until the server reports a change.
     layoutChanged_ = layoutChanged_ || layoutUnread_;
+    return told;
 }
 
 const MonitorList& X11Desktop::Monitors() {

@@ -23,14 +23,17 @@ public:
     static std::unique_ptr<X11Desktop> Connect(std::u16string commandLine);
     ~X11Desktop();
 
+    // The connection, for what else the program asks of the same server.
+    _XDisplay* Connection() const { return display_; }
     // The connection's file descriptor, readable when the server has sent something.
     int ConnectionFd() const;
-    // Takes the events the server has sent, reading the connection only when
-    // it is readable. Called between ticks only, so the monitors stay the
-    // same within a tick; a new layout is read on the first look-up after a
+    // Takes the events the server has sent, without blocking; true when
+    // there was any: a layout change or another event selected on the
+    // connection. Called between ticks only, so the monitors stay the same
+    // within a tick; a new layout is read on the first look-up after a
     // change, or after a tick on which reading it failed. A lost connection
     // ends the process here.
-    void TakeEvents(bool connectionReadable);
+    bool TakeEvents();
     // The active CRTCs in the order the server lists them, each with its id
     // as the handle; read again on the first call after a layout change.
     // Empty, or short of the CRTCs that could not be read, when reading fails.

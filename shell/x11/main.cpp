@@ -1,5 +1,6 @@
-// murvatel for X11 desktops: every 50 ms one look at the pointer, on one
-// thread, until a signal ends it or the X server goes away.
+// murvatel for X11 desktops: every 50 ms one look at the pointer while it
+// may be moving, and one wait with no timeout while it rests, on one thread,
+// until a signal ends it or the X server goes away.
 #include <poll.h>
 #include <signal.h>
 
@@ -15,7 +16,9 @@
 
 #include "desktop/checked.h"
 #include "desktop/x11_desktop.h"
+#include "desktop/x11_motion.h"
 #include "settings/options.h"
+#include "shell/x11/tick_pace.h"
 #include "unstick/cursor_watch.h"
 #include "version.h"
 
@@ -76,6 +79,14 @@ sigset_t HoldStopSignals() {
     return waiting;
 }
 
+// Takes all that the server has told so far, on both connections; true when
+// any of it may mean the pointer moved.
+bool TakeWord(murvatel::X11Desktop& desktop, murvatel::X11Motion& motion) {
+    const bool events = desktop.TakeEvents();
+    const bool warps = motion.TakeWarps();
+    return events || warps;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,27 +122,50 @@ int main(int argc, char** argv) {
                      name && *name ? name : "(DISPLAY is not set)");
         return 1;
     }
+    murvatel::X11Motion motion(*desktop);
+    if (!motion.HearsDevices()) {
+        std::fputs("murvatel: the X server has no XInput 2.1 or later: the pointer is looked at every 50 ms, also while it rests\n", stderr);
+    } else if (!motion.HearsWarps()) {
+        std::fputs("murvatel: the X server has no RECORD extension: a warp of the pointer by another program is seen at the next motion of a device\n", stderr);
+    }
     const sigset_t waiting = HoldStopSignals();
+    murvatel::TickPace pace(motion.HearsDevices());
     murvatel::WatchState watch;
     bool errorReported = false;
     auto nextTick = Clock::now() + TickInterval;
 
     while (!stopRequested) {
-        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(nextTick - Clock::now());
-        const timespec timeout{0, std::max<long>(0, static_cast<long>(wait.count()))};
-        pollfd connection{desktop->ConnectionFd(), POLLIN, 0};
-        const int ready = ppoll(&connection, 1, &timeout, &waiting);
+        // Ticking, only the clock wakes it: word from the server waits for
+        // the next tick. At rest, only the server's word does.
+        int ready = 0;
+        if (pace.Ticking()) {
+            const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(nextTick - Clock::now());
+            const timespec timeout{0, std::max<long>(0, static_cast<long>(wait.count()))};
+            ready = ppoll(nullptr, 0, &timeout, &waiting);
+        } else {
+            pollfd connections[]{{desktop->ConnectionFd(), POLLIN, 0}, {motion.WarpFd(), POLLIN, 0}};
+            ready = ppoll(connections, 2, nullptr, &waiting);
+        }
         if (ready < 0 && errno != EINTR) break;
         if (stopRequested) break;
-        desktop->TakeEvents(ready > 0);
-        if (Clock::now() < nextTick) continue;
+        if (TakeWord(*desktop, motion)) {
+            // Woken from the rest: the first tick looks at once.
+            if (!pace.Ticking()) nextTick = Clock::now();
+            pace.Told();
+        }
+        if (!pace.Ticking() || Clock::now() < nextTick) continue;
 
+        bool atRest = false;
         try {
-            murvatel::CheckCursor(*desktop, settings, watch);
+            atRest = murvatel::CheckCursor(*desktop, settings, watch) == murvatel::TickOutcome::Rest;
         } catch (const std::exception& error) {
             // Said once: the same error would come back on every tick.
             if (!std::exchange(errorReported, true)) std::fprintf(stderr, "murvatel: %s.\n", error.what());
         }
+        // Word that came with the tick's replies tells of the time before
+        // it; taking it now also empties Xlib's queue before a wait.
+        if (TakeWord(*desktop, motion)) pace.Told();
+        pace.Ticked(atRest);
         // Ticks missed while the machine slept are not made up.
         nextTick = std::max(nextTick + TickInterval, Clock::now());
     }

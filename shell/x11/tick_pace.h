@@ -1,0 +1,37 @@
+// When the X11 program looks at the pointer: every 50 ms while it may be
+// moving, not at all while it rests and the server tells of nothing. A tick
+// that finds the pointer where the last one left it, with no word from the
+// server since the tick before, ends the ticks; word of a device's motion,
+// of another program's warp or of a new layout starts them again.
+#pragma once
+
+namespace murvatel {
+
+class TickPace {
+public:
+    // Without word of the devices' motion a resting pointer is no sign that
+    // nothing moves it, so it ticks for ever.
+    explicit TickPace(bool hearsMotion) : hearsMotion_(hearsMotion) {}
+
+    bool Ticking() const { return ticking_; }
+
+    // The server told of something that may have moved the pointer. While
+    // ticking it is only noted: the next tick looks anyway.
+    void Told() { told_ = ticking_ = true; }
+
+    // A tick has ended; atRest when it found the pointer where the last tick
+    // left it. A device pushed against an edge moves no pointer but is still
+    // told of, so it keeps the ticks going; a jump held back by the lag
+    // leaves the pointer short of where the tick left it, so it comes.
+    void Ticked(bool atRest) {
+        ticking_ = !hearsMotion_ || !atRest || told_;
+        told_ = false;
+    }
+
+private:
+    bool hearsMotion_;
+    bool ticking_ = true;  // the first ticks learn where the pointer is
+    bool told_ = false;
+};
+
+}  // namespace murvatel

@@ -46,13 +46,17 @@ void NoteWarp(XPointer warped, XRecordInterceptData* data) {
 // sets it up; the recording connection then carries nothing else. The
 // context, or 0 when the server has no RECORD or refused it.
 XRecordContext RecordWarps(Display* display, int inputOpcode, Display* recording, bool* warped) {
-    int major = 0, minor = 0;
-    if (!XRecordQueryVersion(display, &major, &minor)) return 0;
+    // Asked first, as XRecordQueryVersion prints a line of its own when the
+    // server has no RECORD.
+    int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
+    if (!XQueryExtension(display, "RECORD", &opcode, &event, &error) || !XRecordQueryVersion(display, &major, &minor)) {
+        return 0;
+    }
     XRecordRange* ranges[] = {XRecordAllocRange(), XRecordAllocRange()};
     if (!ranges[0] || !ranges[1]) return 0;
     ranges[0]->core_requests = {X_WarpPointer, X_WarpPointer};
-    const auto opcode = static_cast<unsigned char>(inputOpcode);
-    ranges[1]->ext_requests.ext_major = {opcode, opcode};
+    const auto input = static_cast<unsigned char>(inputOpcode);
+    ranges[1]->ext_requests.ext_major = {input, input};
     ranges[1]->ext_requests.ext_minor = {X_XIWarpPointer, X_XIWarpPointer};
     XRecordClientSpec everyone = XRecordAllClients;
 

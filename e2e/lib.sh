@@ -61,7 +61,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Xorg with the dummy video driver: unlike Xvfb it has RandR outputs, which
-# is what Wine reads its monitors from.
+# is what Wine reads its monitors from. Arguments go to the server, such as
+# -extension NAME to start it without an extension.
 start_xorg() {
     : "${work_dir:?begin_session first}"
     cat >"$work_dir/xorg.conf" <<'EOF'
@@ -92,7 +93,7 @@ EOF
     # Xorg takes the first free display number itself and writes it to fd 3
     # once it accepts connections, so two runs started together never clash.
     local options=(-displayfd 3 -config "$work_dir/xorg.conf" -logfile "$work_dir/xorg.log"
-                   -noreset -nolisten tcp -novtswitch -sharevts)
+                   -noreset -nolisten tcp -novtswitch -sharevts "$@")
     Xorg "${options[@]}" 3>"$work_dir/display" >/dev/null 2>&1 &
     xorg_pid=$!
     retry 100 0.1 xorg_ready_or_gone && running "$xorg_pid" && return 0

@@ -4,10 +4,6 @@
 # CPU time of all threads of a process so far, in ns (the scheduler's own count).
 cpu_ns() { awk '{ sum += $1 } END { printf "%.0f\n", sum }' /proc/"$1"/task/*/schedstat; }
 
-# Context switches of all threads of a process so far, voluntary and not:
-# each time it slept and woke, or was put aside.
-context_switches() { awk '/ctxt_switches/ { sum += $2 } END { print sum }' /proc/"$1"/task/*/status; }
-
 # The median of numbers, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

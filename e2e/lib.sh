@@ -41,6 +41,10 @@ retry() {
 }
 
 running() { kill -0 "$1" 2>/dev/null; }
+# Wake-ups of all threads of a process so far: its voluntary context
+# switches, each a sleep it was woken from. The involuntary ones, where the
+# scheduler put it aside for another process, count the machine's load.
+wakeups() { awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }' /proc/"$1"/task/*/status; }
 none_running() {
     local pid
     for pid in "$@"; do ! running "$pid" || return 1; done

@@ -22,6 +22,13 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+source = pathlib.Path(__file__).resolve().parents[1]
+sys.path += [str(source / "scripts"), str(source / "packaging/windows")]
+from checks import check  # noqa: E402
+import checks  # noqa: E402
+from release import msi_table  # noqa: E402
+
 # The folders of the user's profile, as Windows Installer's validation lists them.
 PROFILE_FOLDERS = {
     "AppDataFolder", "DesktopFolder", "FavoritesFolder", "LocalAppDataFolder", "MyPicturesFolder",
@@ -32,16 +39,10 @@ REGISTRY_KEY_PATH = 4  # msidbComponentAttributesRegistryKeyPath
 HKCU = "1"
 
 
-def table(msi, name):
-    """The rows of a table as dicts keyed by its column names; none when the
-    package has no such table."""
-    listed = subprocess.run(["msiinfo", "tables", msi], check=True, capture_output=True, text=True).stdout.split()
-    if name not in listed:
-        return []
-    lines = subprocess.run(["msiinfo", "export", msi, name], check=True,
-                           capture_output=True, text=True).stdout.splitlines()
-    columns = lines[0].split("\t")
-    return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
+def table(name, columns):
+    """The rows of the table NAME as dicts keyed by the names of its first
+    columns, COLUMNS."""
+    return [dict(zip(columns.split(), row)) for row in msi_table(msi, name)]
 
 
 def file_version(path):
@@ -58,18 +59,8 @@ def file_version(path):
     return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}"
 
 
-def check(name, problems):
-    global failed
-    if problems:
-        failed += 1
-        print(f"FAIL {name}: " + "; ".join(problems))
-    else:
-        print(f"PASS {name}")
-
-
 msi = sys.argv[1]
-failed = 0
-parents = {row["Directory"]: row["Directory_Parent"] for row in table(msi, "Directory")}
+parents = {row["Directory"]: row["Directory_Parent"] for row in table("Directory", "Directory Directory_Parent")}
 
 
 def under_profile(directory):
@@ -80,8 +71,8 @@ def under_profile(directory):
     return False
 
 
-components = {row["Component"]: row for row in table(msi, "Component")}
-registry = {row["Registry"]: row for row in table(msi, "Registry")}
+components = {row["Component"]: row for row in table("Component", "Component ComponentId Directory_ Attributes Condition KeyPath")}
+registry = {row["Registry"]: row for row in table("Registry", "Registry Root")}
 
 
 def hkcu_key_path_problem(component):
@@ -97,8 +88,8 @@ in_profile = sorted(name for name, row in components.items() if under_profile(ro
 check(f"every component under the user's profile ({', '.join(in_profile)}) has an HKCU registry value as its key path",
       [problem for problem in map(hkcu_key_path_problem, in_profile) if problem])
 
-features = {row["Feature"] for row in table(msi, "Feature")}
-shortcuts = [row for row in table(msi, "Shortcut") if row["Target"] not in features]
+features = {row["Feature"] for row in table("Feature", "Feature")}
+shortcuts = [row for row in table("Shortcut", "Shortcut Directory_ Name Component_ Target") if row["Target"] not in features]
 check(f"every component with a non-advertised shortcut ({', '.join(row['Name'] for row in shortcuts)}) "
       "has an HKCU registry value as its key path",
       [f"{row['Name']}: {problem}" for row in shortcuts
@@ -106,13 +97,13 @@ check(f"every component with a non-advertised shortcut ({', '.join(row['Name'] f
 
 # The profile's own folders exist before and after; the package's below them
 # must go at uninstall, when they are empty.
-removed = {row["DirProperty"] for row in table(msi, "RemoveFile") if not row["FileName"]}
+removed = {row["DirProperty"] for row in table("RemoveFile", "FileKey Component_ FileName DirProperty") if not row["FileName"]}
 made = sorted(name for name in parents if name not in PROFILE_FOLDERS and under_profile(name))
 check(f"every folder made under the user's profile ({', '.join(made)}) is removed at uninstall",
       [f"{name} is never removed" for name in made if name not in removed])
 
-files = table(msi, "File")
-hashed = {row["File_"] for row in table(msi, "MsiFileHash")}
+files = table("File", "File Component_ FileName FileSize Version Language")
+hashed = {row["File_"] for row in table("MsiFileHash", "File_")}
 with tempfile.TemporaryDirectory() as unpacked:
     subprocess.run(["msiextract", "-C", unpacked, msi], check=True, capture_output=True)
     found = {path.name: path for path in pathlib.Path(unpacked).rglob("*") if path.is_file()}
@@ -134,4 +125,4 @@ with tempfile.TemporaryDirectory() as unpacked:
           "and MsiFileHash lists only unversioned files",
           problems)
 
-sys.exit(1 if failed else 0)
+sys.exit(1 if checks.failed else 0)

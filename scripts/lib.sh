@@ -18,6 +18,19 @@ check() {
     if "$@"; then pass "$name"; else fail "$name" "$why"; fi
 }
 
+# Runs the step COMMAND... named NAME, its output in the file $step_log,
+# which the caller makes; a step that fails ends the run, as the next step
+# needs it, with the end of that output.
+step_log=""
+step() {
+    local name=$1
+    shift
+    if "$@" >"$step_log" 2>&1; then pass "$name"; return; fi
+    fail "$name" "the end of its output:"$'\n'"$(tail -20 "$step_log")"
+    finish_checks
+    exit 1
+}
+
 finish_checks() {
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ]

@@ -4,6 +4,12 @@
 # run closes with "N passed, N failed" (finish_checks), whose exit status
 # is 0 only when none failed.
 
+# One locale for all, whatever the user's: sorts, the numbers that awk
+# prints (a decimal point, never a comma) and the messages of the tools
+# that are checked do not change with it. UTF-8, as Wine passes a file name
+# outside ASCII on to a program only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
+
 passed=0 failed=0
 pass() { passed=$((passed + 1)); echo "PASS  $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL  $1${2:+: $2}"; }

@@ -28,38 +28,10 @@ begin_session() {
     unset TMPDIR
 }
 
-# Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
-# fails when no try succeeded.
-retry() {
-    local tries=$1 delay=$2 try
-    shift 2
-    for ((try = 1; try <= tries; try++)); do
-        "$@" && return 0
-        if ((try < tries)); then sleep "$delay"; fi
-    done
-    return 1
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
 # Wake-ups of all threads of a process so far: its voluntary context
 # switches, each a sleep it was woken from. The involuntary ones, where the
 # scheduler put it aside for another process, count the machine's load.
 wakeups() { awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }' /proc/"$1"/task/*/status; }
-none_running() {
-    local pid
-    for pid in "$@"; do ! running "$pid" || return 1; done
-}
-
-# Ends processes we started: SIGTERM, then SIGCONT for one that a slide left
-# stopped, and SIGKILL for any still running 5 s later; reaps them all.
-stop_processes() {
-    [ $# -gt 0 ] || return 0
-    kill -TERM "$@" 2>/dev/null || true
-    kill -CONT "$@" 2>/dev/null || true
-    retry 50 0.1 none_running "$@" || kill -KILL "$@" 2>/dev/null || true
-    local pid
-    for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
-}
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

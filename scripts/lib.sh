@@ -29,6 +29,37 @@ finish_checks() {
     [ "$failed" -eq 0 ]
 }
 
+# Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
+# fails when no try succeeded.
+retry() {
+    local tries=$1 delay=$2 try
+    shift 2
+    for ((try = 1; try <= tries; try++)); do
+        "$@" && return 0
+        if ((try < tries)); then sleep "$delay"; fi
+    done
+    return 1
+}
+
+# Each ID a process's, or, as -PGID, a whole process group's.
+running() { kill -0 -- "$1" 2>/dev/null; }
+none_running() {
+    local id
+    for id in "$@"; do ! running "$id" || return 1; done
+}
+
+# Ends processes we started: SIGTERM, then SIGCONT for one that a slide left
+# stopped, and SIGKILL for any still running 5 s later; reaps them all (of
+# a group, the first process, the one we started).
+stop_processes() {
+    [ $# -gt 0 ] || return 0
+    kill -TERM -- "$@" 2>/dev/null || true
+    kill -CONT -- "$@" 2>/dev/null || true
+    retry 50 0.1 none_running "$@" || kill -KILL -- "$@" 2>/dev/null || true
+    local id
+    for id in "$@"; do wait "${id#-}" 2>/dev/null || true; done
+}
+
 # The project's version, MAJOR.MINOR.PATCH, from its one home, the
 # project() line of CMakeLists.txt, which also gives the programs theirs.
 project_version() {

@@ -109,6 +109,26 @@ set_layout() {
     xrandr >/dev/null
 }
 
+# The monitors as the programs read them from X, the active CRTCs, as
+# "monitor L T R B" lines: the primary first, then the others in the order
+# of their CRTCs. xrandr lists the outputs, each with its CRTC's geometry;
+# a CRTC that shows on two outputs is one monitor, the primary if either is.
+xrandr_monitors() {
+    xrandr --verbose | awk '
+        / connected / {
+            geometry = ""; primary = ($3 == "primary")
+            for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) geometry = $i
+        }
+        /^\tCRTC:/ && geometry != "" {
+            split(geometry, g, /[x+]/)
+            rect[$2] = g[3] " " g[4] " " g[3] + g[1] " " g[4] + g[2]
+            if (!($2 in later) || primary) later[$2] = !primary
+            geometry = ""
+        }
+        END { for (crtc in rect) printf "%d %d monitor %s\n", later[crtc], crtc, rect[crtc] }' |
+        sort -k1,1n -k2,2n | cut -d' ' -f3-
+}
+
 # The monitors as Wine should report them, in the driver's "L,T,R,B" form.
 expected_monitors() {
     local monitor rects=()

@@ -1,7 +1,8 @@
 # Shared by the end-to-end runs, the demo and the benchmarks under Wine and
 # X11: a headless X server with real monitors, a fresh Wine prefix on it, the
-# driver program, and the clean-up of all of it by process id; and, from
-# scripts/lib.sh, the checks' PASS and FAIL lines.
+# driver program, and the clean-up of all of it by process id (with
+# stop_processes from scripts/lib.sh, which also gives the checks' PASS and
+# FAIL lines).
 #
 # Source it, then call begin_session before anything else: it makes the
 # temporary folder and sets the traps that end every process started and

@@ -1,7 +1,8 @@
 # Shared by the end-to-end runs, the demo and the benchmarks under Wine and
 # X11: a headless X server with real monitors, a fresh Wine prefix on it, the
-# driver program, and the clean-up of all of it by process id; and, from
-# scripts/lib.sh, the checks' PASS and FAIL lines.
+# driver program, and the clean-up of all of it by process id (with
+# stop_processes from scripts/lib.sh, which also gives the checks' PASS and
+# FAIL lines).
 #
 # Source it, then call begin_session before anything else: it makes the
 # temporary folder and sets the traps that end every process started and
@@ -28,38 +29,10 @@ begin_session() {
     unset TMPDIR
 }
 
-# Runs COMMAND until it succeeds, at most TRIES times, DELAY seconds apart;
-# fails when no try succeeded.
-retry() {
-    local tries=$1 delay=$2 try
-    shift 2
-    for ((try = 1; try <= tries; try++)); do
-        "$@" && return 0
-        if ((try < tries)); then sleep "$delay"; fi
-    done
-    return 1
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
 # Wake-ups of all threads of a process so far: its voluntary context
 # switches, each a sleep it was woken from. The involuntary ones, where the
 # scheduler put it aside for another process, count the machine's load.
 wakeups() { awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }' /proc/"$1"/task/*/status; }
-none_running() {
-    local pid
-    for pid in "$@"; do ! running "$pid" || return 1; done
-}
-
-# Ends processes we started: SIGTERM, then SIGCONT for one that a slide left
-# stopped, and SIGKILL for any still running 5 s later; reaps them all.
-stop_processes() {
-    [ $# -gt 0 ] || return 0
-    kill -TERM "$@" 2>/dev/null || true
-    kill -CONT "$@" 2>/dev/null || true
-    retry 50 0.1 none_running "$@" || kill -KILL "$@" 2>/dev/null || true
-    local pid
-    for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
-}
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -135,6 +108,26 @@ set_layout() {
     xrandr --fb "${right}x${bottom}" "${args[@]}"
     # Without one more plain query Wine often still sees the old layout.
     xrandr >/dev/null
+}
+
+# The monitors as the programs read them from X, the active CRTCs, as
+# "monitor L T R B" lines: the primary first, then the others in the order
+# of their CRTCs. xrandr lists the outputs, each with its CRTC's geometry;
+# a CRTC that shows on two outputs is one monitor, the primary if either is.
+xrandr_monitors() {
+    xrandr --verbose | awk '
+        / connected / {
+            geometry = ""; primary = ($3 == "primary")
+            for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$/) geometry = $i
+        }
+        /^\tCRTC:/ && geometry != "" {
+            split(geometry, g, /[x+]/)
+            rect[$2] = g[3] " " g[4] " " g[3] + g[1] " " g[4] + g[2]
+            if (!($2 in later) || primary) later[$2] = !primary
+            geometry = ""
+        }
+        END { for (crtc in rect) printf "%d %d monitor %s\n", later[crtc], crtc, rect[crtc] }' |
+        sort -k1,1n -k2,2n | cut -d' ' -f3-
 }
 
 # The monitors as Wine should report them, in the driver's "L,T,R,B" form.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -641,6 +642,10 @@ std::string CaseName(const testing::TestParamInfo<Case>& test) {
     std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 }
+
+// A case is named by its name in the test's output, not by its bytes.
+void PrintTo(const MapCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const VerdictCase& test, std::ostream* out) { *out << test.name; }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<MapCase>);
 INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);

@@ -20,6 +20,9 @@ linked() { [ -L "$1" ] && [ "$(readlink "$1")" = "$2" ]; }  # LINK TARGET: LINK 
 run() {
     "${sim[@]}" "$@" >"$work/out" 2>"$work/err"
     code=$?
+    read_outputs
+}
+read_outputs() {  # the tool's last output and errors, without Windows' CRs, in $out and $err
     out=$(<"$work/out") err=$(<"$work/err")
     out=${out//$'\r'/} err=${err//$'\r'/}
 }
@@ -140,8 +143,7 @@ sys.exit(tool.returncode)
 PYTHON
     )
     code=$?
-    out=$(tr -d '\r' <"$work/out")
-    err=$(tr -d '\r' <"$work/err")
+    read_outputs
 }
 typed $'monitor 0 0 100 100\n' --map "$work/typed.svg"
 if [ "$emulated" -eq 0 ]; then

@@ -15,6 +15,7 @@ import {TICK_MS, TickPace, layoutLines, moveTarget, optionsLine, tickLine} from 
 // The murvatel package's /usr/bin/murvatel-sim, found on PATH.
 const HELPER_ARGV = ['murvatel-sim', '--serve'];
 const HELPER = HELPER_ARGV.join(' ');
+
 export default class MurvatelExtension extends Extension {
     enable() {
         this._settings = this.getSettings();

@@ -1,7 +1,8 @@
 // The map drawn: the verdict and a legend at the top, then the monitors to
-// scale, each edge run as a bar along its edge and each corner as a mark in
-// it, every one with its line of the text map as the title a browser shows
-// on hovering.
+// scale (a long empty stretch between them drawn short, as a break), each
+// edge run as a bar along its edge and each corner as a mark in it, every one
+// with its line of the text map as the title a browser shows on hovering; a
+// gap too narrow to see ringed and named; the monitors' labels over it all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -388,40 +389,48 @@ std::string Plural(std::int64_t count, const char* what) {
     return std::to_string(count) + ' ' + what + (count == 1 ? "" : "s");
 }
 
+// How far apart two monitors lie along one axis (at most 0 where their
+// extents meet or overlap), in pixels and in the picture, and where the
+// middle between them (or of their overlap) is drawn.
+struct Apart {
+    std::int64_t pixels;
+    double drawn;
+    double middle;
+};
+
+Apart Between(std::int32_t fromA, std::int32_t toA, std::int32_t fromB, std::int32_t toB, const Axis& axis) {
+    const std::int64_t low = std::max(fromA, fromB), high = std::min(toA, toB);
+    const double drawnLow = axis.At(static_cast<double>(low)), drawnHigh = axis.At(static_cast<double>(high));
+    return {low - high, std::max(0.0, drawnLow - drawnHigh), (drawnLow + drawnHigh) / 2};
+}
+
 // Where two monitors do not touch, yet the gap between them is too narrow to
 // see at the picture's scale: a ring around its middle, its width named
 // beside it.
 std::string GapMarks(const View& view, const std::vector<MonitorMap>& map) {
     std::string marks;
+    std::vector<std::pair<double, double>> rings;  // the middles marked
     for (std::size_t i = 0; i < map.size(); ++i) {
         for (std::size_t j = i + 1; j < map.size(); ++j) {
             const MonitorRect& a = map[i].rect;
             const MonitorRect& b = map[j].rect;
             if (a.Left >= a.Right || a.Top >= a.Bottom || b.Left >= b.Right || b.Top >= b.Bottom) continue;
-            // Along each axis, how far apart the two are (at most 0 where their extents meet or overlap),
-            // in pixels and in the picture, and the middle between them.
-            struct Apart {
-                std::int64_t pixels;
-                double drawn;
-                double middle;
-            };
-            const auto apart = [](std::int64_t fromA, std::int64_t toA, std::int64_t fromB, std::int64_t toB,
-                                  auto at) {
-                const std::int64_t low = std::max(fromA, fromB), high = std::min(toA, toB);
-                const double drawn = high < low ? at(static_cast<double>(low)) - at(static_cast<double>(high)) : 0;
-                return Apart{low - high, drawn, (at(static_cast<double>(low)) + at(static_cast<double>(high))) / 2};
-            };
-            const Apart across = apart(a.Left, a.Right, b.Left, b.Right, [&](double x) { return view.X(x); });
-            const Apart down = apart(a.Top, a.Bottom, b.Top, b.Bottom, [&](double y) { return view.Y(y); });
+            const Apart across = Between(a.Left, a.Right, b.Left, b.Right, view.across);
+            const Apart down = Between(a.Top, a.Bottom, b.Top, b.Bottom, view.down);
             if ((across.pixels <= 0 && down.pixels <= 0) || std::max(across.drawn, down.drawn) >= GapShown) continue;
             const std::string width = across.pixels > 0 && down.pixels > 0
                                           ? std::to_string(across.pixels) + " × " + Plural(down.pixels, "pixel")
                                           : Plural(std::max(across.pixels, down.pixels), "pixel");
+            const bool ringed = std::any_of(rings.begin(), rings.end(), [&](const auto& ring) {
+                return std::hypot(ring.first - across.middle, ring.second - down.middle) < 2 * GapRing;
+            });
+            if (ringed) continue;  // where four monitors meet, the two diagonal gaps share one middle
+            rings.emplace_back(across.middle, down.middle);
             const bool textLeft = across.middle > Width / 2;
             marks += "<circle cx=\"" + Format(across.middle) + "\" cy=\"" + Format(down.middle) + "\" r=\"" +
                      Format(GapRing) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\" data-gap=\"" +
                      width + "\"/>\n";
-            marks += "<g paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\">" +
+            marks += "<g paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"4\">" +
                      Text(across.middle + (textLeft ? -1 : 1) * (GapRing + 4), down.middle + 5, 14,
                           "gap of " + width, textLeft ? "end" : "start", "bold") +
                      "</g>\n";
@@ -446,23 +455,32 @@ std::string Zigzag(double x1, double y1, double x2, double y2) {
 }
 
 // Each break in the scale: a zigzag at each end, across the whole map, and
-// between them how long it is.
-std::string Breaks(const View& view, double mapBottom) {
+// between them how long it is, level with the middle of the first stretch
+// drawn to scale the other way, where no break the other way lies.
+std::string Breaks(const View& view) {
+    if (view.across.stretches.empty()) return "";
+    const Axis& across = view.across;
+    const Axis& down = view.down;
+    const double left = across.start, right = across.At(across.stretches.back().to);
+    const double top = down.start, bottom = down.At(down.stretches.back().to);
+    const auto middleOfFirst = [](const Axis& axis) {
+        return axis.At((axis.stretches.front().from + axis.stretches.front().to) / 2);
+    };
     std::string breaks;
-    const double mapTop = view.down.start, mapRight = Width - Margin;
-    for (const Axis::Stretch& s : view.across.stretches) {
+    for (const Axis::Stretch& s : across.stretches) {
         if (!s.broken) continue;
-        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + view.across.breakLength - BreakZigzag;
-        const double middle = (mapTop + mapBottom) / 2;
-        breaks += Zigzag(from, mapTop, from, mapBottom) + Zigzag(to, mapTop, to, mapBottom);
-        breaks += Text((from + to) / 2, middle - 4, 12, Plural(static_cast<std::int64_t>(s.to - s.from), "pixel"), "middle");
-        breaks += Text((from + to) / 2, middle + 12, 12, "not to scale", "middle");
+        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + across.breakLength - BreakZigzag;
+        const double level = middleOfFirst(down);
+        breaks += Zigzag(from, top, from, bottom) + Zigzag(to, top, to, bottom);
+        breaks += Text((from + to) / 2, level - 4, 12, Plural(static_cast<std::int64_t>(s.to - s.from), "pixel"),
+                       "middle");
+        breaks += Text((from + to) / 2, level + 12, 12, "not to scale", "middle");
     }
-    for (const Axis::Stretch& s : view.down.stretches) {
+    for (const Axis::Stretch& s : down.stretches) {
         if (!s.broken) continue;
-        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + view.down.breakLength - BreakZigzag;
-        breaks += Zigzag(Margin, from, mapRight, from) + Zigzag(Margin, to, mapRight, to);
-        breaks += Text(Width / 2, (from + to) / 2 + 5, 12,
+        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + down.breakLength - BreakZigzag;
+        breaks += Zigzag(left, from, right, from) + Zigzag(left, to, right, to);
+        breaks += Text(middleOfFirst(across), (from + to) / 2 + 5, 12,
                        Plural(static_cast<std::int64_t>(s.to - s.from), "pixel") + ", not to scale", "middle");
     }
     return breaks;
@@ -565,7 +583,7 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
         outlines += Rect(view.X(r.Left), view.Y(r.Top), w, h, "none") + " stroke=\"" + MonitorStroke +
                     "\" stroke-width=\"1\"/>\n";
     }
-    svg += outlines + Breaks(view, mapBottom);
+    svg += outlines + Breaks(view);
     for (int order = 0; order <= 4; ++order) {
         for (const MonitorMap& m : map) {
             for (const EdgeRun& run : m.runs) {

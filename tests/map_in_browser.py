@@ -4,7 +4,11 @@ what the text map says: the verdict sentences at the top; a carried, a
 stuck, a crossing and an outer run and a monitor's inside in the legend's
 colours, and no error row in the legend of a map without errors; and that
 hovering over a run or a corner finds the element whose <title> is its line
-of the text map.
+of the text map. And that the picture is legible: carried and stuck far
+apart in colour as those who see no red or no green see them, stuck bars
+dashed; and, on layouts of its own, every label showing on mirrored
+monitors, a gap of one pixel ringed and named, and monitors far apart each
+drawn wide enough to read, with the break in the scale said.
 
 Usage: map_in_browser.py MURVATEL_SIM SCRIPT
 Exit code 77 (skipped) when Chromium is not installed."""
@@ -262,7 +266,8 @@ def main():
 
     for line in ["edge 1 right 100..1078 carried 2", "edge 1 right 1..99 stops", "corner 1 bottom-right carried 2",
                  "corner 2 bottom-left carried 3", "corner 3 top-right carried 2"]:
-        report(example.titles.get(line) == line, f"hovering over '{line}' shows that line: {example.titles.get(line)!r}")
+        hovered = example.titles.get(line)
+        report(hovered == line, f"hovering over '{line}' shows that line: {hovered!r}")
 
     # Carried and stuck as the runs draw them, told apart by those who see
     # no red or no green.

@@ -1,11 +1,14 @@
 // The map drawn: the verdict and a legend at the top, then the monitors to
-// scale, each edge run as a bar along its edge and each corner as a mark in
-// it, every one with its line of the text map as the title a browser shows
-// on hovering.
+// scale (a long empty stretch between them drawn short, as a break), each
+// edge run as a bar along its edge and each corner as a mark in it, every one
+// with its line of the text map as the title a browser shows on hovering; a
+// gap too narrow to see ringed and named; the monitors' labels over it all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "replay/map.h"
 
@@ -20,21 +23,30 @@ constexpr double TextSize = 15;
 constexpr double TextRow = 21;
 constexpr std::size_t MaxLineLength = 150;  // characters of the verdict on one row
 constexpr double LegendRow = 22;
-constexpr double LegendSwatch = 16;
+constexpr double LegendBar = 28;  // the length of a legend's bar
 constexpr double CarriedArrow = 34;  // the length of a carried corner's arrow
 constexpr double CornerSquare = 10;
 constexpr double OuterCornerSquare = 5;
+constexpr double StuckDash = 7;  // a stuck bar's dashes, and the gaps between them
+constexpr double StuckGap = 4;
+constexpr double GapShown = 8;  // a gap drawn narrower than this is marked
+constexpr double GapRing = 10;  // the radius of its mark
+constexpr double BreakAcross = 90;  // how wide a break in the scale across the picture is drawn
+constexpr double BreakDown = 50;    // and how tall one down it
+constexpr double BreakZigzag = 4;  // the half-width of the zigzags at a break's ends
 
 constexpr const char* MonitorFill = "#eef1f5";
 constexpr const char* MonitorStroke = "#59636e";
 
+// Blue and vermillion: carried and stuck stay far apart for eyes that do not
+// tell red from green, and the error black apart from both.
 const char* Colour(Outcome::Kind kind) {
     switch (kind) {
         case Outcome::Kind::Crosses: return "#c3c9d0";  // light grey: nothing to fix
-        case Outcome::Kind::Carried: return "#1a9641";  // fixed by Murvatel
-        case Outcome::Kind::Stops: return "#d7191c";    // stuck between monitors
+        case Outcome::Kind::Carried: return "#0072b2";  // fixed by Murvatel
+        case Outcome::Kind::Stops: return "#d55e00";    // stuck between monitors
         case Outcome::Kind::Outer: return "#8c96a1";    // the outside of the desktop
-        case Outcome::Kind::Error: return "#7b3294";
+        case Outcome::Kind::Error: return "#000000";
     }
     return "";
 }
@@ -54,7 +66,7 @@ double BarWidth(Outcome::Kind kind) {
 double MinBarLength(Outcome::Kind kind) {
     switch (kind) {
         case Outcome::Kind::Carried: return 14;
-        case Outcome::Kind::Stops:
+        case Outcome::Kind::Stops: return StuckDash + 2 * (StuckGap + 3);  // a dash, and a gap each side
         case Outcome::Kind::Error: return 8;
         default: return 4;
     }
@@ -96,30 +108,104 @@ std::string Escaped(const std::string& text) {
 
 std::string Titled(const std::string& line) { return "<title>" + Escaped(line) + "</title>"; }
 
+// One axis of the picture. The stretches that monitors cover, and the short
+// gaps between them, are drawn to one scale; a stretch with no monitor that
+// is longer than all the covered ones together is drawn as a break of fixed
+// length, so that a monitor far away leaves the others legible.
+struct Axis {
+    struct Stretch {
+        double from;
+        double to;
+        bool broken;
+        double drawnFrom = 0;
+    };
+    std::vector<Stretch> stretches;  // in order, each beginning where the last ends
+    double start = 0;                // where the first is drawn
+    double scale = 1;
+    double breakLength = 0;
+
+    // The scale that fits the stretches into `room`, the breaks at most
+    // `longestBreak` long and taking at most half of it.
+    double Fitting(double room, double longestBreak) {
+        double toScale = 0;
+        int breaks = 0;
+        for (const Stretch& s : stretches) {
+            if (s.broken) {
+                ++breaks;
+            } else {
+                toScale += s.to - s.from;
+            }
+        }
+        breakLength = breaks == 0 ? 0 : std::min(longestBreak, room / 2 / breaks);
+        return (room - breaks * breakLength) / std::max(1.0, toScale);
+    }
+
+    void Place(double drawnStart, double drawnScale) {
+        start = drawnStart;
+        scale = drawnScale;
+        double drawn = start;
+        for (Stretch& s : stretches) {
+            s.drawnFrom = drawn;
+            drawn += s.broken ? breakLength : (s.to - s.from) * scale;
+        }
+    }
+
+    double At(double v) const {
+        for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
+            if (v < s->from) continue;
+            return s->broken ? s->drawnFrom + (v - s->from) / (s->to - s->from) * breakLength
+                             : s->drawnFrom + (v - s->from) * scale;
+        }
+        return start + (v - (stretches.empty() ? 0 : stretches.front().from)) * scale;
+    }
+};
+
+// The stretches of an axis from the monitors' extents along it.
+Axis Spread(std::vector<std::pair<double, double>> extents) {
+    std::sort(extents.begin(), extents.end());
+    std::vector<std::pair<double, double>> covered;
+    for (const auto& [from, to] : extents) {
+        if (!covered.empty() && from <= covered.back().second) {
+            covered.back().second = std::max(covered.back().second, to);
+        } else {
+            covered.emplace_back(from, to);
+        }
+    }
+    double coveredLength = 0;
+    for (const auto& [from, to] : covered) coveredLength += to - from;
+    Axis axis;
+    for (std::size_t i = 0; i < covered.size(); ++i) {
+        if (i > 0) {
+            const double gapFrom = covered[i - 1].second, gapTo = covered[i].first;
+            axis.stretches.push_back({gapFrom, gapTo, gapTo - gapFrom > coveredLength});
+        }
+        axis.stretches.push_back({covered[i].first, covered[i].second, false});
+    }
+    return axis;
+}
+
 // Screen coordinates to picture coordinates: one scale for both axes.
 struct View {
-    double left;
-    double top;
-    double scale;
-    double mapTop;
+    Axis across;
+    Axis down;
 
-    double X(double x) const { return Margin + (x - left) * scale; }
-    double Y(double y) const { return mapTop + (y - top) * scale; }
+    double X(double x) const { return across.At(x); }
+    double Y(double y) const { return down.At(y); }
 };
 
 View Fit(const std::vector<MonitorMap>& map, double mapTop) {
-    double left = std::numeric_limits<double>::max(), top = left;
-    double right = std::numeric_limits<double>::lowest(), bottom = right;
+    std::vector<std::pair<double, double>> across, down;
     for (const MonitorMap& m : map) {
-        left = std::min(left, static_cast<double>(m.rect.Left));
-        top = std::min(top, static_cast<double>(m.rect.Top));
-        right = std::max(right, static_cast<double>(m.rect.Right));
-        bottom = std::max(bottom, static_cast<double>(m.rect.Bottom));
+        const MonitorRect& r = m.rect;
+        across.emplace_back(std::min(r.Left, r.Right), std::max(r.Left, r.Right));
+        down.emplace_back(std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom));
     }
-    if (map.empty()) return {0, 0, 1, mapTop};
-    const double scale = std::min((Width - 2 * Margin) / std::max(1.0, right - left),
-                                  MaxMapHeight / std::max(1.0, bottom - top));
-    return {left, top, scale, mapTop};
+    View view{Spread(across), Spread(down)};
+    const double scale = std::min(view.across.Fitting(Width - 2 * Margin, BreakAcross),
+                                  view.down.Fitting(MaxMapHeight, BreakDown));
+    view.across.Place(Margin, scale);
+    view.down.Place(mapTop, scale);
+    return view;
 }
 
 std::string Line(double x1, double y1, double x2, double y2, const char* colour, double width) {
@@ -136,6 +222,16 @@ std::string Text(double x, double y, double size, const std::string& text, const
                  const char* weight = "normal") {
     return "<text x=\"" + Format(x) + "\" y=\"" + Format(y) + "\" font-size=\"" + Format(size) +
            "\" font-weight=\"" + weight + "\" text-anchor=\"" + anchor + "\">" + Escaped(text) + "</text>\n";
+}
+
+// A stuck bar is dashed, so that no colour is needed to tell it from a
+// carried one; a dash lies in its middle, and the others either side.
+std::string Dashes(Outcome::Kind kind, double length) {
+    if (kind != Outcome::Kind::Stops) return "";
+    const double period = StuckDash + StuckGap;
+    const double middleDash = std::fmod(length / 2 - StuckDash / 2, period);
+    return " stroke-dasharray=\"" + Format(StuckDash) + ' ' + Format(StuckGap) + "\" stroke-dashoffset=\"" +
+           Format(std::fmod(period - middleDash, period)) + "\"";
 }
 
 // The sentence cut at spaces into rows of at most MaxLineLength characters
@@ -188,7 +284,7 @@ std::string RunBar(const View& view, const MonitorMap& monitor, const EdgeRun& r
             bar = Line(view.X(r.Right) - inset, from, view.X(r.Right) - inset, to, colour, width);
             break;
     }
-    return bar + ">" + Titled(EdgeLine(monitor, run)) + "</line>\n";
+    return bar + Dashes(kind, to - from) + ">" + Titled(EdgeLine(monitor, run)) + "</line>\n";
 }
 
 // The corner's mark, inside its monitor, so that the marks of corners that
@@ -251,30 +347,191 @@ bool Shows(const std::vector<MonitorMap>& map, Outcome::Kind kind) {
 
 struct LegendEntry {
     const char* name;  // as the text map says it
-    const char* fill;
+    std::optional<Outcome::Kind> kind;  // none for the monitor
     const char* text;
 };
 
 // The legend's rows; the error's only where the map shows one.
 std::vector<LegendEntry> LegendEntries(const std::vector<MonitorMap>& map) {
     std::vector<LegendEntry> entries = {
-        {"carried", Colour(Outcome::Kind::Carried),
+        {"carried", Outcome::Kind::Carried,
          "carried: the cursor would stick here, and Murvatel carries it across; an arrow at a corner points toward "
          "the monitor it goes to"},
-        {"stops", Colour(Outcome::Kind::Stops),
-         "stuck between monitors: a monitor lies beyond, but the cursor stops here, and Murvatel does not carry it"},
-        {"crosses", Colour(Outcome::Kind::Crosses), "crosses: the next monitor lies right beyond; the cursor passes by itself"},
-        {"outer", Colour(Outcome::Kind::Outer),
+        {"stops", Outcome::Kind::Stops,
+         "stuck between monitors (dashed; a square at a corner): a monitor lies beyond, but the cursor stops here, "
+         "and Murvatel does not carry it"},
+        {"crosses", Outcome::Kind::Crosses,
+         "crosses: the next monitor lies right beyond; the cursor passes by itself"},
+        {"outer", Outcome::Kind::Outer,
          "outer: the outside of the desktop, where the cursor stops on every desktop (thin line)"},
     };
     if (Shows(map, Outcome::Kind::Error)) {
-        entries.push_back({"error", Colour(Outcome::Kind::Error),
-                           "error: the rules meet the end of the 32-bit coordinate range"});
+        entries.push_back({"error", Outcome::Kind::Error, "error: the rules meet the end of the 32-bit coordinate range"});
     }
-    entries.push_back({"monitor", MonitorFill,
+    entries.push_back({"monitor", std::nullopt,
                        "monitor: its number and size in physical pixels; hover over an edge or a corner to read its "
                        "line of the text map"});
     return entries;
+}
+
+// A legend's sample: a bar drawn as the map draws a run of its kind, or a
+// monitor's rectangle.
+std::string LegendSample(const LegendEntry& entry, double top) {
+    const std::string name = " data-legend=\"" + std::string(entry.name) + "\"/>\n";
+    if (!entry.kind) {
+        return Rect(Margin, top, LegendBar, 16, MonitorFill) + " stroke=\"" + MonitorStroke + '"' + name;
+    }
+    return Line(Margin, top + 8, Margin + LegendBar, top + 8, Colour(*entry.kind), BarWidth(*entry.kind)) +
+           Dashes(*entry.kind, LegendBar) + name;
+}
+
+std::string Plural(std::int64_t count, const char* what) {
+    return std::to_string(count) + ' ' + what + (count == 1 ? "" : "s");
+}
+
+// How far apart two monitors lie along one axis (at most 0 where their
+// extents meet or overlap), in pixels and in the picture, and where the
+// middle between them (or of their overlap) is drawn.
+struct Apart {
+    std::int64_t pixels;
+    double drawn;
+    double middle;
+};
+
+Apart Between(std::int32_t fromA, std::int32_t toA, std::int32_t fromB, std::int32_t toB, const Axis& axis) {
+    const std::int64_t low = std::max(fromA, fromB), high = std::min(toA, toB);
+    const double drawnLow = axis.At(static_cast<double>(low)), drawnHigh = axis.At(static_cast<double>(high));
+    return {low - high, std::max(0.0, drawnLow - drawnHigh), (drawnLow + drawnHigh) / 2};
+}
+
+// Where two monitors do not touch, yet the gap between them is too narrow to
+// see at the picture's scale: a ring around its middle, its width named
+// beside it.
+std::string GapMarks(const View& view, const std::vector<MonitorMap>& map) {
+    std::string marks;
+    std::vector<std::pair<double, double>> rings;  // the middles marked
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        for (std::size_t j = i + 1; j < map.size(); ++j) {
+            const MonitorRect& a = map[i].rect;
+            const MonitorRect& b = map[j].rect;
+            if (a.Left >= a.Right || a.Top >= a.Bottom || b.Left >= b.Right || b.Top >= b.Bottom) continue;
+            const Apart across = Between(a.Left, a.Right, b.Left, b.Right, view.across);
+            const Apart down = Between(a.Top, a.Bottom, b.Top, b.Bottom, view.down);
+            if ((across.pixels <= 0 && down.pixels <= 0) || std::max(across.drawn, down.drawn) >= GapShown) continue;
+            const std::string width = across.pixels > 0 && down.pixels > 0
+                                          ? std::to_string(across.pixels) + " × " + Plural(down.pixels, "pixel")
+                                          : Plural(std::max(across.pixels, down.pixels), "pixel");
+            const bool ringed = std::any_of(rings.begin(), rings.end(), [&](const auto& ring) {
+                return std::hypot(ring.first - across.middle, ring.second - down.middle) < 2 * GapRing;
+            });
+            if (ringed) continue;  // where four monitors meet, the two diagonal gaps share one middle
+            rings.emplace_back(across.middle, down.middle);
+            const bool textLeft = across.middle > Width / 2;
+            marks += "<circle cx=\"" + Format(across.middle) + "\" cy=\"" + Format(down.middle) + "\" r=\"" +
+                     Format(GapRing) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\" data-gap=\"" +
+                     width + "\"/>\n";
+            marks += "<g paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"4\">" +
+                     Text(across.middle + (textLeft ? -1 : 1) * (GapRing + 4), down.middle + 5, 14,
+                          "gap of " + width, textLeft ? "end" : "start", "bold") +
+                     "</g>\n";
+        }
+    }
+    return marks;
+}
+
+// A zigzag from one point to another, as the end of a break in the scale.
+std::string Zigzag(double x1, double y1, double x2, double y2) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const int teeth = std::max(1, static_cast<int>(length / (2 * BreakZigzag)));
+    const double sideX = (y1 - y2) / length * BreakZigzag, sideY = (x2 - x1) / length * BreakZigzag;
+    std::string points;
+    for (int t = 0; t <= teeth; ++t) {
+        const double side = t == 0 || t == teeth ? 0 : t % 2 == 0 ? 1 : -1;
+        const double along = static_cast<double>(t) / teeth;
+        points += Format(x1 + (x2 - x1) * along + sideX * side) + ',' + Format(y1 + (y2 - y1) * along + sideY * side) +
+                  ' ';
+    }
+    return "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + MonitorStroke + "\" stroke-width=\"1.5\"/>\n";
+}
+
+// Each break in the scale: a zigzag at each end, across the whole map, and
+// between them how long it is, level with the middle of the first stretch
+// drawn to scale the other way, where no break the other way lies.
+std::string Breaks(const View& view) {
+    if (view.across.stretches.empty()) return "";
+    const Axis& across = view.across;
+    const Axis& down = view.down;
+    const double left = across.start, right = across.At(across.stretches.back().to);
+    const double top = down.start, bottom = down.At(down.stretches.back().to);
+    const auto middleOfFirst = [](const Axis& axis) {
+        return axis.At((axis.stretches.front().from + axis.stretches.front().to) / 2);
+    };
+    std::string breaks;
+    for (const Axis::Stretch& s : across.stretches) {
+        if (!s.broken) continue;
+        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + across.breakLength - BreakZigzag;
+        const double level = middleOfFirst(down);
+        breaks += Zigzag(from, top, from, bottom) + Zigzag(to, top, to, bottom);
+        breaks += Text((from + to) / 2, level - 4, 12, Plural(static_cast<std::int64_t>(s.to - s.from), "pixel"),
+                       "middle");
+        breaks += Text((from + to) / 2, level + 12, 12, "not to scale", "middle");
+    }
+    for (const Axis::Stretch& s : down.stretches) {
+        if (!s.broken) continue;
+        const double from = s.drawnFrom + BreakZigzag, to = s.drawnFrom + down.breakLength - BreakZigzag;
+        breaks += Zigzag(left, from, right, from) + Zigzag(left, to, right, to);
+        breaks += Text(middleOfFirst(across), (from + to) / 2 + 5, 12,
+                       Plural(static_cast<std::int64_t>(s.to - s.from), "pixel") + ", not to scale", "middle");
+    }
+    return breaks;
+}
+
+struct Box {
+    double left, top, right, bottom;
+
+    bool Meets(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Each monitor's number and size in its middle, drawn after everything else
+// so that no monitor's fill covers another's label; a label that would lie on
+// one placed before (mirrored monitors share their middle) goes below it.
+std::string Labels(const View& view, const std::vector<MonitorMap>& map) {
+    std::string labels;
+    std::vector<Box> placed;
+    for (const MonitorMap& m : map) {
+        const MonitorRect& r = m.rect;
+        const double w = std::max(0.0, view.X(r.Right) - view.X(r.Left));
+        const double h = std::max(0.0, view.Y(r.Bottom) - view.Y(r.Top));
+        const double size = std::clamp(std::min(w, h) / 6, 9.0, 28.0);
+        const std::string number = std::to_string(m.number);
+        const std::string dimensions =
+            std::to_string(std::int64_t{r.Right} - r.Left) + " × " + std::to_string(std::int64_t{r.Bottom} - r.Top);
+        const double halfWidth =
+            std::max(static_cast<double>(number.size()) * size, static_cast<double>(dimensions.size()) * size * 0.6) *
+            0.3;
+        const double middleX = view.X(r.Left) + w / 2;
+        Box box{middleX - halfWidth, view.Y(r.Top) + h / 2 - size * 0.8, middleX + halfWidth,
+                view.Y(r.Top) + h / 2 + size * 1.1};
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Box& other : placed) {
+                if (!box.Meets(other)) continue;
+                const double height = box.bottom - box.top;
+                box.top = other.bottom + 2;
+                box.bottom = box.top + height;
+                moved = true;
+            }
+        }
+        placed.push_back(box);
+        const double baseline = box.top + size * 0.8;
+        labels += "<g data-label=\"" + number + "\" pointer-events=\"none\" paint-order=\"stroke\" stroke=\"" +
+                  MonitorFill + "\" stroke-width=\"3\" stroke-linejoin=\"round\">\n" +
+                  Text(middleX, baseline, size, number, "middle") +
+                  Text(middleX, baseline + size * 0.9, size * 0.6, dimensions, "middle") + "</g>\n";
+    }
+    return labels;
 }
 
 }  // namespace
@@ -310,26 +567,23 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
     }
     y = legendTop;
     for (const LegendEntry& entry : legend) {
-        svg += Rect(Margin, y, LegendSwatch, LegendSwatch, entry.fill) + " stroke=\"" + MonitorStroke +
-               "\" data-legend=\"" + entry.name + "\"/>\n";
-        svg += Text(Margin + LegendSwatch + 10, y + 13, 14, entry.text, "start");
+        svg += LegendSample(entry, y);
+        svg += Text(Margin + LegendBar + 10, y + 13, 14, entry.text, "start");
         y += LegendRow;
     }
 
+    // The fills first, then every outline over them, so that a mirrored
+    // monitor's fill hides no other monitor's outline.
+    std::string outlines;
     for (const MonitorMap& m : map) {
         const MonitorRect& r = m.rect;
         const double w = std::max(0.0, view.X(r.Right) - view.X(r.Left));
         const double h = std::max(0.0, view.Y(r.Bottom) - view.Y(r.Top));
-        svg += Rect(view.X(r.Left), view.Y(r.Top), w, h, MonitorFill) + " stroke=\"" + MonitorStroke +
-               "\" stroke-width=\"1\">" + Titled(MonitorLine(m)) + "</rect>\n";
-        const double size = std::clamp(std::min(w, h) / 6, 9.0, 28.0);
-        const double middleX = view.X(r.Left) + w / 2;
-        const double middleY = view.Y(r.Top) + h / 2;
-        svg += Text(middleX, middleY, size, std::to_string(m.number), "middle");
-        svg += Text(middleX, middleY + size * 0.9, size * 0.6,
-                    std::to_string(std::int64_t{r.Right} - r.Left) + " × " + std::to_string(std::int64_t{r.Bottom} - r.Top),
-                    "middle");
+        svg += Rect(view.X(r.Left), view.Y(r.Top), w, h, MonitorFill) + ">" + Titled(MonitorLine(m)) + "</rect>\n";
+        outlines += Rect(view.X(r.Left), view.Y(r.Top), w, h, "none") + " stroke=\"" + MonitorStroke +
+                    "\" stroke-width=\"1\"/>\n";
     }
+    svg += outlines + Breaks(view);
     for (int order = 0; order <= 4; ++order) {
         for (const MonitorMap& m : map) {
             for (const EdgeRun& run : m.runs) {
@@ -340,7 +594,7 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
     for (const MonitorMap& m : map) {
         for (std::size_t c = 0; c < m.corners.size(); ++c) svg += CornerMark(view, map, m, static_cast<Corner>(c));
     }
-    svg += "</svg>\n";
+    svg += GapMarks(view, map) + Labels(view, map) + "</svg>\n";
     return svg;
 }
 

@@ -24,9 +24,11 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop();
 std::optional<std::string> OpenWithViewer(const std::filesystem::path& file);
 
 #ifndef _WIN32
-// Whether the session is Wayland's: XDG_SESSION_TYPE is wayland, or
-// WAYLAND_DISPLAY is set. There ReadThisDesktop reads GNOME's layout.
-bool InWaylandSession();
+// Whether the session is GNOME's on Wayland: XDG_SESSION_TYPE is wayland,
+// or WAYLAND_DISPLAY is set, and XDG_CURRENT_DESKTOP names GNOME. There
+// ReadThisDesktop reads GNOME's layout; on other Wayland desktops it reads
+// the X display their X server offers, as before.
+bool InGnomeWaylandSession();
 
 // gdbus call of Mutter's GetCurrentState on the session bus.
 extern const std::vector<std::string> DisplayConfigCommand;

@@ -18,7 +18,7 @@ extern char** environ;
 namespace murvatel::replay {
 
 std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
-    if (InWaylandSession()) return ReadGnomeDesktop(DisplayConfigCommand);
+    if (InGnomeWaylandSession()) return ReadGnomeDesktop(DisplayConfigCommand);
     const auto desktop = X11Desktop::Connect(u"");
     if (!desktop) {
         const char* name = std::getenv("DISPLAY");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# murvatel-sim --this-desktop on a Wayland session, where it reads GNOME's
-# logical monitors through gdbus: here a stand-in gdbus on PATH that checks
+# murvatel-sim --this-desktop on GNOME's Wayland session, where it reads
+# GNOME's logical monitors through gdbus: here a stand-in gdbus on PATH that checks
 # its arguments and prints an answer of GetCurrentState (the four monitors
 # of a stuck corner, the primary listed second, the first at 125 %), fails
 # as gdbus does without GNOME, or is missing.
@@ -33,7 +33,7 @@ chmod +x "$work/answers/gdbus" "$work/fails/gdbus"
 run_in() {
     local dir=$1
     shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE PATH="$dir:$PATH" "$@" "$sim" --this-desktop \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP PATH="$dir:$PATH" "$@" "$sim" --this-desktop \
         >"$work/out" 2>"$work/err"
 }
 
@@ -48,11 +48,11 @@ lists() {
     [ "$code" -eq 0 ] && [ "$(cat "$work/out")" = "$expected" ] ||
         { why="exit $code, '$(cat "$work/out")' '$(cat "$work/err")'"; return 1; }
 }
-check "XDG_SESSION_TYPE=wayland: GNOME's logical monitors" lists XDG_SESSION_TYPE=wayland
-check "WAYLAND_DISPLAY set: GNOME's logical monitors" lists WAYLAND_DISPLAY=wayland-0
+check "XDG_SESSION_TYPE=wayland on GNOME: its logical monitors" lists XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+check "WAYLAND_DISPLAY set on ubuntu:GNOME: its logical monitors" lists WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=ubuntu:GNOME
 
 maps() {
-    env -u DISPLAY PATH="$work/answers:$PATH" XDG_SESSION_TYPE=wayland \
+    env -u DISPLAY PATH="$work/answers:$PATH" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
         "$sim" --map "$work/live.svg" --this-desktop >"$work/out" 2>&1 &&
         [ -s "$work/live.svg" ] && grep -qx "monitor 1 1920 1080 3840 2160" "$work/out" ||
         { why="'$(head -3 "$work/out")'"; return 1; }
@@ -61,7 +61,7 @@ check "--map --this-desktop maps GNOME's logical monitors" maps
 
 refused() {
     local dir=$1 message=$2 code
-    run_in "$dir" XDG_SESSION_TYPE=wayland; code=$?
+    run_in "$dir" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME; code=$?
     [ "$code" -eq 1 ] && [ ! -s "$work/out" ] && [ "$(cat "$work/err")" = "$message" ] ||
         { why="exit $code, '$(cat "$work/err")'"; return 1; }
 }
@@ -70,7 +70,7 @@ check "gdbus fails: its message, exit 1" refused "$work/fails" \
     "$cannot: gdbus failed (exit status 1): Error: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown: The name is not activatable"
 missing() {
     local code
-    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/none" XDG_SESSION_TYPE=wayland "$sim" --this-desktop \
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/none" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME "$sim" --this-desktop \
         >"$work/out" 2>"$work/err"; code=$?
     [ "$code" -eq 1 ] && [ "$(cat "$work/err")" = "$cannot: cannot start gdbus: No such file or directory" ] ||
         { why="exit $code, '$(cat "$work/err")'"; return 1; }
@@ -80,11 +80,12 @@ check "no gdbus: a message, exit 1" missing
 x11_elsewhere() {
     local code
     rm -f "$work/answers/ran"
-    run_in "$work/answers" XDG_SESSION_TYPE=x11; code=$?
+    run_in "$work/answers" "$@"; code=$?
     [ "$code" -eq 1 ] && [ ! -e "$work/answers/ran" ] &&
         [ "$(cat "$work/err")" = "murvatel-sim: cannot open the X display (DISPLAY is not set)" ] ||
         { why="exit $code, '$(cat "$work/err")'$([ -e "$work/answers/ran" ] && echo ', gdbus ran')"; return 1; }
 }
-check "outside Wayland: the X display, gdbus not run" x11_elsewhere
+check "GNOME on X11: the X display, gdbus not run" x11_elsewhere XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME
+check "another Wayland desktop: its X display, gdbus not run" x11_elsewhere XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
 
 finish_checks

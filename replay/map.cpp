@@ -28,22 +28,20 @@ std::int32_t Clamped(std::int64_t v) {
 
 int Number(MonitorHandle handle) { return static_cast<int>(handle); }
 
-// What happens to a cursor pushed one step in `out` from `pixel`: the next
-// pixel beyond lies on a monitor, and the system lets it through; or the
-// system stops it there, and the tick that sees it arrive from PushDistance
-// pixels inside decides, exactly as the running program's watch does. So
-// where monitors overlap the watch's own choice of monitor counts: the first
-// one listed that holds the pixel. Only an edge pixel can cross by itself: on
-// a corner pixel a cursor that slid along the edge has already been stopped.
-Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint pixel, Direction out,
-                bool systemMayCross) {
+// The monitor that holds the pixel one step in `out` from `pixel`, if any.
+MonitorHandle Beyond(SimulatedDesktop& desktop, ScreenPoint pixel, Direction out) {
     const std::int64_t beyondX = std::int64_t{pixel.X} + out.dx;
     const std::int64_t beyondY = std::int64_t{pixel.Y} + out.dy;
-    if (systemMayCross && InRange(beyondX) && InRange(beyondY)) {
-        const MonitorHandle beyond = desktop.MonitorFromPoint({static_cast<std::int32_t>(beyondX),
-                                                               static_cast<std::int32_t>(beyondY)});
-        if (beyond != MonitorHandle::None) return {Outcome::Kind::Crosses, Number(beyond)};
-    }
+    if (!InRange(beyondX) || !InRange(beyondY)) return MonitorHandle::None;
+    return desktop.MonitorFromPoint({static_cast<std::int32_t>(beyondX), static_cast<std::int32_t>(beyondY)});
+}
+
+// What happens to a cursor pushed one step in `out` from `pixel`, where the
+// system stops it: the tick that sees it arrive from PushDistance pixels
+// inside decides, exactly as the running program's watch does. So where
+// monitors overlap the watch's own choice of monitor counts: the first one
+// listed that holds the pixel.
+Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint pixel, Direction out) {
     // Near the ends of the range the cursor cannot have come from farther
     // than the range's last pixel; where not even one pixel lies inward, the
     // watch sees no motion and rests.
@@ -152,7 +150,11 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
         const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        return Classified(PushOut(desktop, settings, pixel, Outward(side), true), faced);
+        // The system lets the cursor onto a monitor that holds the next pixel out.
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, Outward(side)); beyond != MonitorHandle::None) {
+            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
+        }
+        return Classified(PushOut(desktop, settings, pixel, Outward(side)), faced);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -189,6 +191,25 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
 ScreenPoint CornerPixel(const MonitorRect& rect, Corner corner) {
     const Direction out = Outward(corner);
     return {out.dx < 0 ? rect.Left : rect.Right - 1, out.dy < 0 ? rect.Top : rect.Bottom - 1};
+}
+
+// A corner pixel is stuck only where the system stops a cursor moving along
+// either of its edges: where the next pixel out along its row and the next
+// one out along its column both lie on no monitor. Otherwise a cursor slid
+// along the edge toward that monitor passes by itself (onto the one along
+// the row first), and whatever the rules then do with a cursor stopped on
+// the corner lands it within two pixels of where it was going. Where it is
+// stuck, it is pushed out diagonally.
+Outcome CornerOutcome(SimulatedDesktop& desktop, const Settings& settings, const MonitorRect& rect, Corner corner,
+                      bool faced) {
+    const ScreenPoint pixel = CornerPixel(rect, corner);
+    const Direction out = Outward(corner);
+    for (const Direction along : {Direction{out.dx, 0}, Direction{0, out.dy}}) {
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, along); beyond != MonitorHandle::None) {
+            return {Outcome::Kind::Crosses, Number(beyond)};
+        }
+    }
+    return Classified(PushOut(desktop, settings, pixel, out), faced);
 }
 
 const char* SideName(Side side) {
@@ -350,9 +371,7 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
                     !Facing(monitors, i, side).empty(), monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
-            monitor.corners.push_back(Classified(
-                PushOut(desktop, settings, CornerPixel(rect, corner), Outward(corner), false),
-                !Facing(monitors, i, corner).empty()));
+            monitor.corners.push_back(CornerOutcome(desktop, settings, rect, corner, !Facing(monitors, i, corner).empty()));
         }
     }
     return map;

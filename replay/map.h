@@ -14,7 +14,8 @@ namespace murvatel::replay {
 
 struct Outcome {
     enum class Kind {
-        Crosses,  // the next pixel outward lies on another monitor: the system lets it through
+        Crosses,  // the next pixel outward (at a corner, along its row or its column) lies on a
+                  // monitor: the system lets the cursor through
         Carried,  // the system stops it, the rules carry it onto another monitor
         Stops,    // stuck between monitors: another monitor faces it, yet the rules find nothing
         Outer,    // the system stops it at the outside of the desktop: no monitor faces it

@@ -65,7 +65,7 @@ edge 1 right 1078..1078 stops
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 outer
 corner 1 top-left outer
-corner 1 top-right carried 2
+corner 1 top-right crosses 2
 corner 1 bottom-right carried 2
 corner 1 bottom-left outer
 monitor 2 1920 0 3200 1078
@@ -73,11 +73,11 @@ edge 2 top 1921..3198 outer
 edge 2 right 1..1076 outer
 edge 2 bottom 1921..3198 outer
 edge 2 left 1..1076 crosses 1
-corner 2 top-left carried 1
+corner 2 top-left crosses 1
 corner 2 top-right outer
 corner 2 bottom-right outer
-corner 2 bottom-left carried 1
-summary corners carried 4 of 4, edge pixels carried 0 of 1
+corner 2 bottom-left crosses 1
+summary corners carried 1 of 1, edge pixels carried 0 of 1
 )"},
     // Mirrored, the bottom-left corner's probe 2 lies one row lower than the
     // bottom-right's: one row shorter is reached, two rows are not.
@@ -89,7 +89,7 @@ edge 1 top 1..1918 outer
 edge 1 right 1..1078 outer
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 crosses 2
-corner 1 top-left carried 2
+corner 1 top-left crosses 2
 corner 1 top-right outer
 corner 1 bottom-right outer
 corner 1 bottom-left carried 2
@@ -99,10 +99,10 @@ edge 2 right 1..1077 crosses 1
 edge 2 bottom -1279..-2 outer
 edge 2 left 1..1077 outer
 corner 2 top-left outer
-corner 2 top-right carried 1
-corner 2 bottom-right carried 1
+corner 2 top-right crosses 1
+corner 2 bottom-right crosses 1
 corner 2 bottom-left outer
-summary corners carried 4 of 4, edge pixels carried 0 of 0
+summary corners carried 1 of 1, edge pixels carried 0 of 0
 )"},
     {"left neighbour two rows shorter",
      {{0, 0, 1920, 1080}, {-1280, 0, 0, 1078}},
@@ -113,7 +113,7 @@ edge 1 right 1..1078 outer
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1077 crosses 2
 edge 1 left 1078..1078 stops
-corner 1 top-left carried 2
+corner 1 top-left crosses 2
 corner 1 top-right outer
 corner 1 bottom-right outer
 corner 1 bottom-left stops
@@ -123,10 +123,10 @@ edge 2 right 1..1076 crosses 1
 edge 2 bottom -1279..-2 outer
 edge 2 left 1..1076 outer
 corner 2 top-left outer
-corner 2 top-right carried 1
-corner 2 bottom-right carried 1
+corner 2 top-right crosses 1
+corner 2 bottom-right crosses 1
 corner 2 bottom-left outer
-summary corners carried 3 of 4, edge pixels carried 0 of 1
+summary corners carried 0 of 1, edge pixels carried 0 of 1
 )"},
     {"offset neighbours, the example layout",
      {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
@@ -139,7 +139,7 @@ edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 outer
 corner 1 top-left outer
 corner 1 top-right stops
-corner 1 bottom-right carried 2
+corner 1 bottom-right crosses 2
 corner 1 bottom-left outer
 monitor 2 1920 200 3200 1224
 edge 2 top 1921..3198 outer
@@ -147,7 +147,7 @@ edge 2 right 201..1222 outer
 edge 2 bottom 1921..3198 outer
 edge 2 left 201..1079 crosses 1
 edge 2 left 1080..1222 stops
-corner 2 top-left carried 1
+corner 2 top-left crosses 1
 corner 2 top-right outer
 corner 2 bottom-right carried 3
 corner 2 bottom-left stops
@@ -160,7 +160,7 @@ corner 3 top-left carried 2
 corner 3 top-right outer
 corner 3 bottom-right outer
 corner 3 bottom-left outer
-summary corners carried 4 of 6, edge pixels carried 0 of 342
+summary corners carried 2 of 4, edge pixels carried 0 of 342
 )"},
     {"a gap of one column is jumped",
      {{0, 0, 100, 100}, {101, 0, 201, 100}},
@@ -225,15 +225,15 @@ edge 1 top 1..1 outer
 edge 1 bottom 1..1 crosses 2
 corner 1 top-left outer
 corner 1 top-right outer
-corner 1 bottom-right stops
-corner 1 bottom-left stops
+corner 1 bottom-right crosses 2
+corner 1 bottom-left crosses 2
 monitor 2 0 1 3 4
 edge 2 top 1..1 crosses 1
 edge 2 right 2..2 outer
 edge 2 bottom 1..1 outer
 edge 2 left 2..2 outer
-corner 2 top-left stops
-corner 2 top-right stops
+corner 2 top-left crosses 1
+corner 2 top-right crosses 1
 corner 2 bottom-right stops
 corner 2 bottom-left outer
 monitor 3 10 10 12 12
@@ -242,7 +242,7 @@ corner 3 top-right outer
 corner 3 bottom-right outer
 corner 3 bottom-left outer
 monitor 4 20 20 20 30
-summary corners carried 0 of 6, edge pixels carried 0 of 0
+summary corners carried 0 of 2, edge pixels carried 0 of 0
 )"},
     // The rules take a one-pixel monitor's pixel as a top-left corner, whose
     // first probe lies diagonally up and left whichever way it is pushed; the
@@ -313,9 +313,9 @@ edge 1 right 1..766 crosses 2
 edge 1 bottom 1..1022 crosses 2
 edge 1 left 1..766 outer
 corner 1 top-left outer
-corner 1 top-right carried 2
-corner 1 bottom-right carried 2
-corner 1 bottom-left carried 2
+corner 1 top-right crosses 2
+corner 1 bottom-right crosses 2
+corner 1 bottom-left crosses 2
 monitor 2 0 0 1920 1080
 edge 2 top 1..1022 outer
 edge 2 top 1023..1023 carried 2
@@ -329,7 +329,7 @@ corner 2 top-left outer
 corner 2 top-right outer
 corner 2 bottom-right outer
 corner 2 bottom-left outer
-summary corners carried 3 of 3, edge pixels carried 2 of 2
+summary corners carried 0 of 0, edge pixels carried 2 of 2
 )"},
     // A side spanning the range is mapped as a few runs; the neighbour above
     // splits the top edge in the middle of the range.
@@ -354,9 +354,9 @@ edge 2 bottom 1..98 crosses 1
 edge 2 left -99..-2 outer
 corner 2 top-left outer
 corner 2 top-right outer
-corner 2 bottom-right carried 1
-corner 2 bottom-left carried 1
-summary corners carried 2 of 2, edge pixels carried 0 of 4294967193
+corner 2 bottom-right crosses 1
+corner 2 bottom-left crosses 1
+summary corners carried 0 of 0, edge pixels carried 0 of 4294967193
 )"},
 };
 
@@ -433,7 +433,7 @@ const VerdictCase VerdictCases[] = {
     // it but not straight across, and so does the part of monitor 2's left
     // side below monitor 1; monitor 3 touches monitor 2 only at a corner.
     {"offset neighbours", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}}, false,
-     {"Murvatel carries the cursor at 4 of 6 corners and along 0 of 342 edge pixels where it would stick between "
+     {"Murvatel carries the cursor at 2 of 4 corners and along 0 of 342 edge pixels where it would stick between "
       "monitors.",
       "1 corner and 199 edge pixels of monitor 1 face monitor 2, and 1 corner and 143 edge pixels of monitor 2 face "
       "monitor 1, but not straight across: no crossing rule reaches them; lining the monitors up in the display "
@@ -441,7 +441,7 @@ const VerdictCase VerdictCases[] = {
     // One row beyond the end of the shorter neighbour: the corner is
     // carried, the edge pixel above it is not.
     {"a neighbour two rows shorter", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}}, false,
-     {"Murvatel carries the cursor at 4 of 4 corners and along 0 of 1 edge pixel where it would stick between "
+     {"Murvatel carries the cursor at 1 of 1 corner and along 0 of 1 edge pixel where it would stick between "
       "monitors.",
       "1 edge pixel of monitor 1 faces monitor 2 but not straight across: no crossing rule reaches it; lining the "
       "monitors up in the display settings, or a tool that maps monitors by their physical size, is what helps "
@@ -449,7 +449,7 @@ const VerdictCase VerdictCases[] = {
     // A laptop below two monitors that together end 20 columns short of its
     // right side.
     {"a side facing two monitors", {{0, 0, 1920, 1080}, {0, -1080, 1000, 0}, {1000, -1080, 1900, 0}}, false,
-     {"Murvatel carries the cursor at 7 of 8 corners and along 0 of 19 edge pixels where it would stick between "
+     {"Murvatel carries the cursor at 0 of 1 corner and along 0 of 19 edge pixels where it would stick between "
       "monitors.",
       "1 corner and 19 edge pixels of monitor 1 face monitors 2 and 3 but not straight across: no crossing rule "
       "reaches them; lining the monitors up in the display settings, or a tool that maps monitors by their physical "
@@ -483,10 +483,12 @@ std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly)
 }
 
 // What a user sees when pushing the cursor out at `pixel`, found the long
-// way: the first listed monitor that holds the next pixel out, which the
-// system lets the cursor onto; otherwise one tick of the watch on a desktop
-// of these monitors, the cursor arriving at the pixel from 40 pixels inside
-// (from the range's last pixel near its ends).
+// way. The system lets the cursor onto the first listed monitor that holds
+// the next pixel out: straight out of an edge pixel; out of a corner pixel
+// along its row, else along its column, as a cursor slid along either edge
+// goes on. Otherwise one tick of the watch on a desktop of these monitors,
+// the cursor arriving at the pixel from 40 pixels inside (diagonally at a
+// corner; from the range's last pixel near its ends).
 Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly, ScreenPoint pixel, Direction out,
                      bool edge) {
     const auto holder = [&](std::int64_t x, std::int64_t y) {
@@ -496,8 +498,11 @@ Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly,
         }
         return 0;
     };
-    if (const int beyond = holder(std::int64_t{pixel.X} + out.dx, std::int64_t{pixel.Y} + out.dy); edge && beyond) {
-        return {Outcome::Kind::Crosses, beyond};
+    const std::vector<Direction> steps = edge ? std::vector{out} : std::vector{Direction{out.dx, 0}, Direction{0, out.dy}};
+    for (const Direction step : steps) {
+        if (const int beyond = holder(std::int64_t{pixel.X} + step.dx, std::int64_t{pixel.Y} + step.dy)) {
+            return {Outcome::Kind::Crosses, beyond};
+        }
     }
     const auto from = [](std::int32_t v, int d) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} - 40 * d, Min, Max));

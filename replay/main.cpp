@@ -133,6 +133,46 @@ int Refuse(const std::string& what) {
     return 2;
 }
 
+// How every map murvatel-sim writes begins.
+constexpr std::string_view MapStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+
+// Whether --map may write to the file: nothing is there yet, or something
+// other than a regular file (a device, a FIFO), or a map that murvatel-sim
+// wrote. Any other file, a script above all, is someone's work.
+bool MayWriteMap(const std::string& name) {
+    std::error_code error;
+    const auto status = std::filesystem::status(FilePath(name), error);
+    if (status.type() != std::filesystem::file_type::regular) return true;
+    std::ifstream file(FilePath(name), std::ios::binary);
+    std::string start(MapStart.size(), '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return file && start == MapStart;
+}
+
+// The refusal of a script's line, named by its file.
+int RefuseLine(const std::string& scriptName, int line, const std::string& what) {
+    return Refuse(scriptName + " line " + std::to_string(line) + ": " + what);
+}
+
+// A map needs at least one monitor, and each with a pixel; none is mapped
+// that would give a verdict on nothing.
+int RefuseEmptyLayout(const std::string& scriptName, const murvatel::replay::Script& script,
+                      const murvatel::replay::Layout& layout) {
+    if (layout.monitors.empty()) {
+        return RefuseLine(scriptName, std::max(script.lineCount, 1),
+                          "the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)");
+    }
+    for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
+        const murvatel::MonitorRect& r = layout.monitors[i];
+        if (r.Left >= r.Right || r.Top >= r.Bottom) {
+            return RefuseLine(scriptName, layout.monitorLines[i],
+                              "the monitor holds no pixel: its left must be less than its right and its top less "
+                              "than its bottom");
+        }
+    }
+    return 0;
+}
+
 // Writes the map of the layout, prints its summary and, when asked, opens
 // the picture.
 int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
@@ -200,6 +240,10 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
+    if (mapPath && !MayWriteMap(*mapPath)) {
+        return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
+                      "name of the SVG file to write, as in --map map.svg SCRIPT");
+    }
 
     if (thisDesktop) {
         const auto live = murvatel::replay::ReadThisDesktop();
@@ -228,13 +272,15 @@ int Run(const std::vector<std::string>& args) {
         if (!text) return Refuse("cannot read standard input");
     }
 
+    const std::string scriptName = path ? *path : "standard input";
     const auto parsed = murvatel::replay::ParseScript(*text);
     if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
-        return Refuse("line " + std::to_string(error->line) + ": " + error->what);
+        return RefuseLine(scriptName, error->line, error->what);
     }
     const auto& script = std::get<murvatel::replay::Script>(parsed);
     if (mapPath) {
         const auto layout = murvatel::replay::FinalLayout(script);
+        if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
         return Map(*mapPath, open, layout.monitors, layout.commandLine);
     }
     murvatel::replay::RunScript(script, printCalls, std::cout);

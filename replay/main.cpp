@@ -51,7 +51,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
                      edge N top|right|bottom|left FROM..TO OUTCOME
                      corner N top-left|top-right|bottom-right|bottom-left OUTCOME
                    where OUTCOME is crosses K (the system lets the cursor
-                   onto monitor K), carried K (Murvatel carries it there),
+                   onto monitor K: the next pixel out lies on it, at a
+                   corner along its row or else along its column),
+                   carried K (Murvatel carries it there),
                    stops (stuck between monitors: another monitor lies
                    wholly beyond the side, overlapping it along the side, or
                    beyond both sides of a corner, and Murvatel does not carry
@@ -61,7 +63,8 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (B and D count the places carried or stuck between
                    monitors, A and C the carried ones), and last the same in
                    plain words, which also say whether to run Murvatel with
-                   "corners" or without. Each pixel is one tick of the watch,
+                   "corners" or without, and what helps where it sticks.
+                   Each pixel is one tick of the watch,
                    the cursor pushed straight out from 40 pixels inside, on a
                    corner diagonally; slow motion, which Murvatel carries
                    where its next step lands on another monitor, is not
@@ -69,7 +72,10 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    and drawn on the edge of each, with the outcome of the
                    monitor the watch takes for it: the first one listed that
                    holds it. Exit 1 when FILE.svg cannot be written or the
-                   options would stop Murvatel from starting
+                   options would stop Murvatel from starting; exit 2, with
+                   nothing written, when the script leaves no monitor or a
+                   monitor with no pixel, or FILE.svg is a file that is not
+                   a map murvatel-sim wrote (a script, say)
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
@@ -77,8 +83,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
   --version        print the version
   --help           show this text
 
-Script lines, words apart at spaces or tabs (blank lines and lines starting
-with # are skipped; an empty script gives the settings line alone):
+Script lines, in UTF-8 or, after a byte order mark, UTF-16; words apart at
+spaces or tabs (blank lines and lines starting with # are skipped; an empty
+script gives the settings line alone):
   options TEXT        the whole command line of the process is TEXT
   monitor L T R B     add a monitor (Right and Bottom exclusive)
   clear               remove every monitor

@@ -2,7 +2,8 @@
 # murvatel-sim's map and version on the command line: the committed example
 # map is what the tool draws today, a map that cannot be written leaves
 # nothing behind, a map onto a link or a FIFO keeps it, a script read from a
-# terminal is announced, and wrong arguments are refused.
+# terminal is announced, and wrong arguments, files that are not maps and
+# layouts with nothing to map are refused.
 # Usage: map_cases.sh SOURCE_DIR VERSION SIM...   (SIM: the tool, after an emulator if any)
 set -uo pipefail
 source_dir=$1 version=$2
@@ -152,9 +153,11 @@ if [ "$emulated" -eq 0 ]; then
         test "$ended" = "at Ctrl-D" -a "$code" -eq 0 -a "$(head -1 <<<"$out")" = "monitor 1 0 0 100 100" \
         -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-D ends it)"
 else
+    # Read as empty, the script is refused as leaving no monitor.
     check "a script read from a console is announced on standard error" \
-        test "$ended" != "not at all" -a "$code" -eq 0 \
-        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)"
+        test "$ended" != "not at all" -a "$code" -eq 2 \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)
+murvatel-sim: standard input line 1: the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)"
 fi
 run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
 check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"

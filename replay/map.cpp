@@ -565,6 +565,7 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     for (const MonitorMap& monitor : everyRule) monitors.push_back(monitor.rect);
     std::map<Stretch, std::int64_t> stretches;
     std::map<StuckKey, Stuck> acrossAGap;
+    std::map<StuckKey, Stuck> diagonally;
     // Files a stuck place that lies `along` the side; false when no monitor touches that side.
     const auto beside = [&](std::size_t i, Side side, std::int64_t along, std::int64_t count) {
         const std::vector<std::size_t> touching = Touching(monitors, i, side);
@@ -595,10 +596,17 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
             const auto corner = static_cast<Corner>(c);
             const ScreenPoint pixel = CornerPixel(monitors[i], corner);
             const Direction out = Outward(corner);
-            if (!beside(i, out.dx < 0 ? Side::Left : Side::Right, pixel.Y, 1) &&
-                !beside(i, out.dy < 0 ? Side::Top : Side::Bottom, pixel.X, 1)) {
-                ++acrossAGap[{everyRule[i].number, Facing(monitors, i, corner)}].corners;
-            }
+            const Side column = out.dx < 0 ? Side::Left : Side::Right;
+            const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
+            if (beside(i, column, pixel.Y, 1) || beside(i, row, pixel.X, 1)) continue;
+            // A monitor that meets the corner diagonally, too small for the
+            // probes beyond it, lies across no gap.
+            const std::vector<int> facing = Facing(monitors, i, corner);
+            const bool meets = std::any_of(facing.begin(), facing.end(), [&](int number) {
+                const MonitorRect& neighbour = monitors[static_cast<std::size_t>(number - 1)];
+                return Touches(neighbour, monitors[i], column) && Touches(neighbour, monitors[i], row);
+            });
+            ++(meets ? diagonally : acrossAGap)[{everyRule[i].number, facing}].corners;
         }
     }
 
@@ -627,6 +635,10 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
         sentences.push_back("A tool that maps monitors by their physical size can help there.");
         sentences.push_back("On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between "
                             "displays\".");
+    }
+    if (const auto [clauses, places] = FacingClauses(diagonally); places > 0) {
+        sentences.push_back(clauses + " diagonally, too small for the crossing rules, which look two pixels beyond "
+                            "the corner: no crossing rule reaches " + (places == 1 ? "it." : "them."));
     }
     if (const auto [clauses, places] = FacingClauses(acrossAGap); places > 0) {
         sentences.push_back(clauses + " across a gap: no crossing rule reaches across more than one pixel; "

@@ -644,6 +644,12 @@ const VerdictCase VerdictCases[] = {
       "2 corners and 1078 edge pixels of monitor 1 face monitor 2, and 2 corners and 1078 edge pixels of monitor 2 "
       "face monitor 1, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the "
       "display settings is what helps there."}},
+    // The big monitor's corner probes pass two pixels beyond the one-pixel
+    // monitor that meets it there.
+    {"one pixel diagonal to a monitor", {{0, 0, 100, 100}, {100, 100, 101, 101}}, false, {4, 5, 0, 0}, {}, {},
+     {"Murvatel carries the cursor at 4 of 5 corners where it would stick between monitors.",
+      "1 corner of monitor 1 faces monitor 2 diagonally, too small for the crossing rules, which look two pixels "
+      "beyond the corner: no crossing rule reaches it."}},
     // Probes beyond the last column of the range overflow.
     {"a monitor at the end of the range", {{Max - 100, 0, Max, 100}}, false, {}, {}, {},
      {"The cursor does not stick between these monitors: Murvatel is not needed here.",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "replay/script.h"
@@ -40,7 +41,15 @@ bool StartsWithWord(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Text in UTF-16 after its byte order mark is only run, as its lines are
+    // not the bytes' lines; in UTF-8 every byte order mark is a blank.
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    std::string blanked(bytes);
+    for (auto at = blanked.find("\xEF\xBB\xBF"); at != std::string::npos; at = blanked.find("\xEF\xBB\xBF", at)) {
+        blanked.replace(at, 3, " ");
+    }
+    const std::string_view text = blanked;
     int lines = 0;
     bool onlyKnownWords = true;
     for (std::string_view rest = text; !rest.empty(); ++lines) {
@@ -50,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
 
-    const auto parsed = murvatel::replay::ParseScript(text);
+    const auto parsed = murvatel::replay::ParseScript(bytes);
     if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
-        Require(error->line >= 1 && error->line <= lines, "refused with a line number outside the script");
+        Require(error->line >= 1 && (utf16 || error->line <= lines), "refused with a line number outside the script");
         Require(!error->what.empty(), "refused without a reason");
         return 0;
     }
-    Require(onlyKnownWords, "accepted a line that is no command");
+    Require(utf16 || onlyKnownWords, "accepted a line that is no command");
     std::ostringstream out;
     murvatel::replay::RunScript(std::get<murvatel::replay::Script>(parsed), size % 2 == 1, out);
     return 0;

@@ -55,7 +55,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
                      edge N top|right|bottom|left FROM..TO OUTCOME
                      corner N top-left|top-right|bottom-right|bottom-left OUTCOME
                    where OUTCOME is crosses K (the system lets the cursor
-                   onto monitor K), carried K (Murvatel carries it there),
+                   onto monitor K: the next pixel out lies on it, at a
+                   corner along its row or else along its column),
+                   carried K (Murvatel carries it there),
                    stops (stuck between monitors: another monitor lies
                    wholly beyond the side, overlapping it along the side, or
                    beyond both sides of a corner, and Murvatel does not carry
@@ -65,7 +67,8 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (B and D count the places carried or stuck between
                    monitors, A and C the carried ones), and last the same in
                    plain words, which also say whether to run Murvatel with
-                   "corners" or without. Each pixel is one tick of the watch,
+                   "corners" or without, and what helps where it sticks.
+                   Each pixel is one tick of the watch,
                    the cursor pushed straight out from 40 pixels inside, on a
                    corner diagonally; slow motion, which Murvatel carries
                    where its next step lands on another monitor, is not
@@ -73,7 +76,10 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    and drawn on the edge of each, with the outcome of the
                    monitor the watch takes for it: the first one listed that
                    holds it. Exit 1 when FILE.svg cannot be written or the
-                   options would stop Murvatel from starting
+                   options would stop Murvatel from starting; exit 2, with
+                   nothing written, when the script leaves no monitor or a
+                   monitor with no pixel, or FILE.svg is a file that is not
+                   a map murvatel-sim wrote (a script, say)
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
@@ -87,8 +93,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
   --version        print the version
   --help           show this text
 
-Script lines, words apart at spaces or tabs (blank lines and lines starting
-with # are skipped; an empty script gives the settings line alone):
+Script lines, in UTF-8 or, after a byte order mark, UTF-16; words apart at
+spaces or tabs (blank lines and lines starting with # are skipped; an empty
+script gives the settings line alone):
   options TEXT        the whole command line of the process is TEXT
   monitor L T R B     add a monitor (Right and Bottom exclusive)
   clear               remove every monitor
@@ -141,6 +148,46 @@ constexpr const char* EndOfInputKeys = "Ctrl-D";
 int Refuse(const std::string& what) {
     std::cerr << "murvatel-sim: " << what << '\n';
     return 2;
+}
+
+// How every map murvatel-sim writes begins.
+constexpr std::string_view MapStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+
+// Whether --map may write to the file: nothing is there yet, or something
+// other than a regular file (a device, a FIFO), or a map that murvatel-sim
+// wrote. Any other file, a script above all, is someone's work.
+bool MayWriteMap(const std::string& name) {
+    std::error_code error;
+    const auto status = std::filesystem::status(FilePath(name), error);
+    if (status.type() != std::filesystem::file_type::regular) return true;
+    std::ifstream file(FilePath(name), std::ios::binary);
+    std::string start(MapStart.size(), '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return file && start == MapStart;
+}
+
+// The refusal of a script's line, named by its file.
+int RefuseLine(const std::string& scriptName, int line, const std::string& what) {
+    return Refuse(scriptName + " line " + std::to_string(line) + ": " + what);
+}
+
+// A map needs at least one monitor, and each with a pixel; none is mapped
+// that would give a verdict on nothing.
+int RefuseEmptyLayout(const std::string& scriptName, const murvatel::replay::Script& script,
+                      const murvatel::replay::Layout& layout) {
+    if (layout.monitors.empty()) {
+        return RefuseLine(scriptName, std::max(script.lineCount, 1),
+                          "the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)");
+    }
+    for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
+        const murvatel::MonitorRect& r = layout.monitors[i];
+        if (r.Left >= r.Right || r.Top >= r.Bottom) {
+            return RefuseLine(scriptName, layout.monitorLines[i],
+                              "the monitor holds no pixel: its left must be less than its right and its top less "
+                              "than its bottom");
+        }
+    }
+    return 0;
 }
 
 // Writes the map of the layout, prints its summary and, when asked, opens
@@ -213,6 +260,10 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
+    if (mapPath && !MayWriteMap(*mapPath)) {
+        return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
+                      "name of the SVG file to write, as in --map map.svg SCRIPT");
+    }
 
     if (thisDesktop) {
         const auto live = murvatel::replay::ReadThisDesktop();
@@ -241,13 +292,15 @@ int Run(const std::vector<std::string>& args) {
         if (!text) return Refuse("cannot read standard input");
     }
 
+    const std::string scriptName = path ? *path : "standard input";
     const auto parsed = murvatel::replay::ParseScript(*text);
     if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
-        return Refuse("line " + std::to_string(error->line) + ": " + error->what);
+        return RefuseLine(scriptName, error->line, error->what);
     }
     const auto& script = std::get<murvatel::replay::Script>(parsed);
     if (mapPath) {
         const auto layout = murvatel::replay::FinalLayout(script);
+        if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
         return Map(*mapPath, open, layout.monitors, layout.commandLine);
     }
     murvatel::replay::RunScript(script, printCalls, std::cout);

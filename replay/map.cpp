@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "desktop/checked.h"
 #include "desktop/simulated_desktop.h"
@@ -28,22 +30,20 @@ std::int32_t Clamped(std::int64_t v) {
 
 int Number(MonitorHandle handle) { return static_cast<int>(handle); }
 
-// What happens to a cursor pushed one step in `out` from `pixel`: the next
-// pixel beyond lies on a monitor, and the system lets it through; or the
-// system stops it there, and the tick that sees it arrive from PushDistance
-// pixels inside decides, exactly as the running program's watch does. So
-// where monitors overlap the watch's own choice of monitor counts: the first
-// one listed that holds the pixel. Only an edge pixel can cross by itself: on
-// a corner pixel a cursor that slid along the edge has already been stopped.
-Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint pixel, Direction out,
-                bool systemMayCross) {
+// The monitor that holds the pixel one step in `out` from `pixel`, if any.
+MonitorHandle Beyond(SimulatedDesktop& desktop, ScreenPoint pixel, Direction out) {
     const std::int64_t beyondX = std::int64_t{pixel.X} + out.dx;
     const std::int64_t beyondY = std::int64_t{pixel.Y} + out.dy;
-    if (systemMayCross && InRange(beyondX) && InRange(beyondY)) {
-        const MonitorHandle beyond = desktop.MonitorFromPoint({static_cast<std::int32_t>(beyondX),
-                                                               static_cast<std::int32_t>(beyondY)});
-        if (beyond != MonitorHandle::None) return {Outcome::Kind::Crosses, Number(beyond)};
-    }
+    if (!InRange(beyondX) || !InRange(beyondY)) return MonitorHandle::None;
+    return desktop.MonitorFromPoint({static_cast<std::int32_t>(beyondX), static_cast<std::int32_t>(beyondY)});
+}
+
+// What happens to a cursor pushed one step in `out` from `pixel`, where the
+// system stops it: the tick that sees it arrive from PushDistance pixels
+// inside decides, exactly as the running program's watch does. So where
+// monitors overlap the watch's own choice of monitor counts: the first one
+// listed that holds the pixel.
+Outcome PushOut(SimulatedDesktop& desktop, const Settings& settings, ScreenPoint pixel, Direction out) {
     // Near the ends of the range the cursor cannot have come from farther
     // than the range's last pixel; where not even one pixel lies inward, the
     // watch sees no motion and rests.
@@ -152,7 +152,11 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
         const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        return Classified(PushOut(desktop, settings, pixel, Outward(side), true), faced);
+        // The system lets the cursor onto a monitor that holds the next pixel out.
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, Outward(side)); beyond != MonitorHandle::None) {
+            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
+        }
+        return Classified(PushOut(desktop, settings, pixel, Outward(side)), faced);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -189,6 +193,25 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
 ScreenPoint CornerPixel(const MonitorRect& rect, Corner corner) {
     const Direction out = Outward(corner);
     return {out.dx < 0 ? rect.Left : rect.Right - 1, out.dy < 0 ? rect.Top : rect.Bottom - 1};
+}
+
+// A corner pixel is stuck only where the system stops a cursor moving along
+// either of its edges: where the next pixel out along its row and the next
+// one out along its column both lie on no monitor. Otherwise a cursor slid
+// along the edge toward that monitor passes by itself (onto the one along
+// the row first), and whatever the rules then do with a cursor stopped on
+// the corner lands it within two pixels of where it was going. Where it is
+// stuck, it is pushed out diagonally.
+Outcome CornerOutcome(SimulatedDesktop& desktop, const Settings& settings, const MonitorRect& rect, Corner corner,
+                      bool faced) {
+    const ScreenPoint pixel = CornerPixel(rect, corner);
+    const Direction out = Outward(corner);
+    for (const Direction along : {Direction{out.dx, 0}, Direction{0, out.dy}}) {
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, along); beyond != MonitorHandle::None) {
+            return {Outcome::Kind::Crosses, Number(beyond)};
+        }
+    }
+    return Classified(PushOut(desktop, settings, pixel, out), faced);
 }
 
 const char* SideName(Side side) {
@@ -258,65 +281,25 @@ bool Touches(const MonitorRect& other, const MonitorRect& monitor, Side side) {
     return false;
 }
 
-// How many pixels of the run of monitor `which` lie straight across a gap
-// from one of the monitors that face its side: within the extent along the
-// side of one that does not touch the side's line.
-std::int64_t PixelsAcross(const EdgeRun& run, const std::vector<MonitorRect>& monitors, std::size_t which,
-                          const std::vector<int>& facing) {
-    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
-    for (const int number : facing) {
-        const MonitorRect& r = monitors[static_cast<std::size_t>(number - 1)];
-        if (Touches(r, monitors[which], run.side)) continue;
-        const bool horizontal = Horizontal(run.side);
-        const std::int64_t from = std::max<std::int64_t>(run.From, horizontal ? r.Left : r.Top);
-        const std::int64_t to = std::min<std::int64_t>(run.To, std::int64_t{horizontal ? r.Right : r.Bottom} - 1);
-        if (from <= to) spans.emplace_back(from, to);
-    }
-    std::sort(spans.begin(), spans.end());
-    std::int64_t count = 0;
-    std::int64_t next = std::numeric_limits<std::int64_t>::min();  // the first pixel not counted yet
-    for (const auto& [from, to] : spans) {
-        if (to >= next) count += to - std::max(from, next) + 1;
-        next = std::max(next, to + 1);
-    }
-    return count;
-}
-
-// Whether the corner pixel lies straight across a gap from a monitor that
-// faces one of its sides.
-bool AcrossAGap(const std::vector<MonitorRect>& monitors, std::size_t which, Corner corner) {
-    const ScreenPoint pixel = CornerPixel(monitors[which], corner);
-    const Direction out = Outward(corner);
-    const Side column = out.dx < 0 ? Side::Left : Side::Right;
-    const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
-    return PixelsAcross({column, pixel.Y, pixel.Y, {}}, monitors, which, Facing(monitors, which, column)) > 0 ||
-           PixelsAcross({row, pixel.X, pixel.X, {}}, monitors, which, Facing(monitors, which, row)) > 0;
-}
-
-// The stuck places of one monitor that face the same monitors, those off to
-// one side of them [0] and those straight across a gap [1].
+// The stuck places of one monitor that face the same monitors across a gap.
 struct Stuck {
-    std::int64_t corners[2] = {};
-    std::int64_t pixels[2] = {};
+    std::int64_t corners = 0;
+    std::int64_t pixels = 0;
 };
 
 // The monitor, numbered from 1, and the monitors its places face.
 using StuckKey = std::pair<int, std::vector<int>>;
 
-// "1 corner and 199 edge pixels of monitor 1 face monitor 2", or for the
-// pixels across a gap "40 edge pixels of monitor 1 face monitor 2"; and how
+// "2 corners and 1078 edge pixels of monitor 1 face monitor 2", and how
 // many places the clauses name.
-std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuck>& stuck, bool acrossAGap) {
+std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuck>& stuck) {
     std::vector<std::string> clauses;
     std::int64_t places = 0;
     for (const auto& [key, group] : stuck) {
         const auto& [number, facing] = key;
-        const std::int64_t corners = group.corners[acrossAGap];
-        const std::int64_t pixels = group.pixels[acrossAGap];
-        if (corners + pixels == 0) continue;
-        clauses.push_back(Places(corners, pixels) + " of monitor " + std::to_string(number) +
-                          (corners + pixels == 1 ? " faces " : " face ") + MonitorNames(facing));
-        places += corners + pixels;
+        clauses.push_back(Places(group.corners, group.pixels) + " of monitor " + std::to_string(number) +
+                          (group.corners + group.pixels == 1 ? " faces " : " face ") + MonitorNames(facing));
+        places += group.corners + group.pixels;
     }
     std::string text;
     for (std::size_t i = 0; i < clauses.size(); ++i) {
@@ -350,9 +333,7 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
                     !Facing(monitors, i, side).empty(), monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
-            monitor.corners.push_back(Classified(
-                PushOut(desktop, settings, CornerPixel(rect, corner), Outward(corner), false),
-                !Facing(monitors, i, corner).empty()));
+            monitor.corners.push_back(CornerOutcome(desktop, settings, rect, corner, !Facing(monitors, i, corner).empty()));
         }
     }
     return map;
@@ -410,15 +391,157 @@ std::string Summary(const std::vector<MonitorMap>& map) {
 }  // namespace murvatel::replay
 
 namespace murvatel::replay {
+namespace {
+
+// Along a side: a monitor's rows for the left and right sides, its columns
+// for the top and bottom.
+std::pair<std::int64_t, std::int64_t> Extent(const MonitorRect& r, Side side) {
+    return Horizontal(side) ? std::pair<std::int64_t, std::int64_t>{r.Left, r.Right}
+                            : std::pair<std::int64_t, std::int64_t>{r.Top, r.Bottom};
+}
+
+// The monitors, as indices, that face the side and touch its line.
+std::vector<std::size_t> Touching(const std::vector<MonitorRect>& monitors, std::size_t which, Side side) {
+    std::vector<std::size_t> touching;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (i != which && Faces(monitors[i], monitors[which], side) && Touches(monitors[i], monitors[which], side)) {
+            touching.push_back(i);
+        }
+    }
+    return touching;
+}
+
+// Where along a side a stuck place lies among the monitors that touch it:
+// before all of them, after all of them, between two, or beside one.
+struct Stretch {
+    std::size_t monitor;
+    Side side;
+    enum class Where { Before, After, Between, Beside } where;
+    std::size_t first;   // the monitor it lies before, after, beside, or after which it lies
+    std::size_t second;  // between first and this one
+    friend auto operator<=>(const Stretch&, const Stretch&) = default;
+};
+
+Stretch Locate(const std::vector<MonitorRect>& monitors, std::size_t which, Side side,
+               const std::vector<std::size_t>& touching, std::int64_t along) {
+    std::optional<std::size_t> before, after;  // the nearest that ends at or before it, that starts after it
+    for (const std::size_t t : touching) {
+        const auto [from, to] = Extent(monitors[t], side);
+        if (from <= along && along < to) return {which, side, Stretch::Where::Beside, t, t};
+        if (to <= along && (!before || Extent(monitors[*before], side).second < to)) before = t;
+        if (from > along && (!after || Extent(monitors[*after], side).first > from)) after = t;
+    }
+    if (before && after) return {which, side, Stretch::Where::Between, *before, *after};
+    if (after) return {which, side, Stretch::Where::Before, *after, *after};
+    return {which, side, Stretch::Where::After, *before, *before};
+}
+
+std::string Numbered(std::size_t index) { return std::to_string(index + 1); }
+
+// "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2."
+std::string StretchSentence(const Stretch& stretch, std::int64_t places) {
+    const bool rows = !Horizontal(stretch.side);
+    std::string text = "The cursor sticks on " + Counted(places, rows ? "row" : "column") + ' ';
+    const std::string edge = "monitor " + Numbered(stretch.monitor) + "'s " + SideName(stretch.side) + " edge";
+    const std::string first = "monitor " + Numbered(stretch.first);
+    switch (stretch.where) {
+        case Stretch::Where::Before:
+            return text + (rows ? "at the top of " : "at the left end of ") + edge + ", " +
+                   (rows ? "above " : "left of ") + first + '.';
+        case Stretch::Where::After:
+            return text + (rows ? "at the bottom of " : "at the right end of ") + edge + ", " +
+                   (rows ? "below " : "right of ") + first + '.';
+        case Stretch::Where::Between:
+            return text + "of " + edge + " between monitors " + Numbered(stretch.first) + " and " +
+                   Numbered(stretch.second) + '.';
+        case Stretch::Where::Beside: return text + "of " + edge + " beside " + first + '.';
+    }
+    return text;
+}
+
+// What is left to stick on the map of a layout, in one sentence.
+std::string Remaining(const Tally& tally) {
+    if (tally.corners + tally.edge == 0) return "the cursor would not stick between these monitors.";
+    return "Murvatel would carry the cursor " + CarriedOf(tally) + " where it would still stick between monitors.";
+}
+
+// What helps between monitor `fixed` and monitor `moved`, whose sides meet
+// on a line with stuck places beside it. When their extents along the line
+// overlap by less than the shorter one, moving `moved` by the least shift
+// that makes them overlap by all of it; the moved layout is mapped to say
+// what remains. Otherwise no arrangement lines their whole edges up.
+// The side tells only which way the line runs. Returns the sentences and
+// whether no arrangement helps.
+std::pair<std::vector<std::string>, bool> PairAdvice(const std::vector<MonitorRect>& monitors, std::size_t fixed,
+                                                     std::size_t moved, Side side, bool cornersOnly) {
+    const auto [a1, a2] = Extent(monitors[fixed], side);
+    const auto [b1, b2] = Extent(monitors[moved], side);
+    const std::int64_t overlap = std::min(a2, b2) - std::max(a1, b1);
+    const std::int64_t shorter = std::min(a2 - a1, b2 - b1);
+    const bool rows = !Horizontal(side);
+    const std::string fixedName = "monitor " + Numbered(fixed);
+    const std::string movedName = "monitor " + Numbered(moved);
+    if (overlap >= shorter) {
+        const std::int64_t difference = (a2 - a1) - (b2 - b1);
+        const bool movedSmaller = difference > 0;
+        return {{(movedSmaller ? "Monitor " + Numbered(moved) : "Monitor " + Numbered(fixed)) + " is " + Counted(difference < 0 ? -difference : difference, "pixel") +
+                     (rows ? " shorter than " : " narrower than ") + (movedSmaller ? fixedName : movedName) +
+                     ": no arrangement lines the whole edge up."},
+                true};
+    }
+    // Every shift between these two makes the shorter extent lie within
+    // the longer one; the least is the one nearest to none.
+    const std::int64_t toStart = a1 - b1;
+    const std::int64_t toEnd = a2 - b2;
+    const std::int64_t shift = std::clamp<std::int64_t>(0, std::min(toStart, toEnd), std::max(toStart, toEnd));
+    MonitorRect shifted = monitors[moved];
+    const std::int64_t from = std::int64_t{rows ? shifted.Top : shifted.Left} + shift;
+    const std::int64_t to = std::int64_t{rows ? shifted.Bottom : shifted.Right} + shift;
+    if (!InRange(from) || !InRange(to)) return {{}, false};
+    (rows ? shifted.Top : shifted.Left) = static_cast<std::int32_t>(from);
+    (rows ? shifted.Bottom : shifted.Right) = static_cast<std::int32_t>(to);
+    std::vector<MonitorRect> movedLayout = monitors;
+    movedLayout[moved] = shifted;
+
+    const std::string start = rows ? "top" : "left";
+    const std::string end = rows ? "bottom" : "right";
+    const std::string lined = shift == toStart && shift == toEnd ? start + " and " + end + " line"
+                              : shift == toStart                  ? start + " lines"
+                                                                  : end + " lines";
+    const std::string way = rows ? (shift < 0 ? "up" : "down") : (shift < 0 ? "left" : "right");
+    return {{"In the display settings, move " + movedName + ' ' + way + " by " +
+                 Counted(shift < 0 ? -shift : shift, "pixel") + ", so that its " + lined + " up with " + fixedName +
+                 "'s.",
+             "Moved so, " + Remaining(Count(MapLayout(movedLayout, cornersOnly)))},
+            false};
+}
+
+// "rows 1 to 98 of the right edge", "the top-right corner".
+std::string ErrorPlace(const EdgeRun& run) {
+    const std::string unit = Horizontal(run.side) ? "column" : "row";
+    return (run.From == run.To ? unit + ' ' + std::to_string(run.From)
+                               : unit + "s " + std::to_string(run.From) + " to " + std::to_string(run.To)) +
+           " of the " + SideName(run.side) + " edge";
+}
+
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+}  // namespace
 
 std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
                                  bool cornersOnly) {
     const Tally tally = Count(map);
-    if (tally.corners + tally.edge == 0) {
-        return {"The cursor does not stick between these monitors: Murvatel is not needed here."};
-    }
     std::vector<std::string> sentences;
-    if (tally.cornersCarried == tally.corners && tally.edgeCarried == tally.edge) {
+    if (tally.corners + tally.edge == 0) {
+        sentences.push_back("The cursor does not stick between these monitors: Murvatel is not needed here.");
+    } else if (tally.cornersCarried == tally.corners && tally.edgeCarried == tally.edge) {
         sentences.push_back("Murvatel carries the cursor across everywhere it would stick between these monitors: " +
                             Places(tally.corners, tally.edge) + '.');
     } else {
@@ -435,36 +558,108 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     }
 
     // What no rule reaches, with "corners" or without: the stops of the map
-    // without it, by the monitors they face.
+    // without it. Beside a monitor that touches the side, by where they lie
+    // along it; the others face monitors across a gap.
     const std::vector<MonitorMap>& everyRule = cornersOnly ? otherWay : map;
     std::vector<MonitorRect> monitors;
     for (const MonitorMap& monitor : everyRule) monitors.push_back(monitor.rect);
-    std::map<StuckKey, Stuck> stuck;
+    std::map<Stretch, std::int64_t> stretches;
+    std::map<StuckKey, Stuck> acrossAGap;
+    std::map<StuckKey, Stuck> diagonally;
+    // Files a stuck place that lies `along` the side; false when no monitor touches that side.
+    const auto beside = [&](std::size_t i, Side side, std::int64_t along, std::int64_t count) {
+        const std::vector<std::size_t> touching = Touching(monitors, i, side);
+        if (touching.empty()) return false;
+        stretches[Locate(monitors, i, side, touching, along)] += count;
+        return true;
+    };
     for (std::size_t i = 0; i < everyRule.size(); ++i) {
         for (const EdgeRun& run : everyRule[i].runs) {
             if (run.outcome.kind != Outcome::Kind::Stops) continue;
-            const std::vector<int> facing = Facing(monitors, i, run.side);
-            const std::int64_t across = PixelsAcross(run, monitors, i, facing);
-            Stuck& group = stuck[{everyRule[i].number, facing}];
-            group.pixels[1] += across;
-            group.pixels[0] += std::int64_t{run.To} - run.From + 1 - across;
-        }
-        for (std::size_t c = 0; c < everyRule[i].corners.size(); ++c) {
-            const auto corner = static_cast<Corner>(c);
-            if (everyRule[i].corners[c].kind == Outcome::Kind::Stops) {
-                ++stuck[{everyRule[i].number, Facing(monitors, i, corner)}].corners[AcrossAGap(monitors, i, corner)];
+            for (std::int64_t along = run.From; along <= run.To;) {
+                // Within a run, the monitors that a place lies among change
+                // only where a touching monitor's extent starts or ends.
+                std::int64_t end = run.To;
+                for (const std::size_t t : Touching(monitors, i, run.side)) {
+                    for (const std::int64_t at : {Extent(monitors[t], run.side).first, Extent(monitors[t], run.side).second}) {
+                        if (at > along && at <= end) end = at - 1;
+                    }
+                }
+                if (!beside(i, run.side, along, end - along + 1)) {
+                    acrossAGap[{everyRule[i].number, Facing(monitors, i, run.side)}].pixels += end - along + 1;
+                }
+                along = end + 1;
             }
         }
+        for (std::size_t c = 0; c < everyRule[i].corners.size(); ++c) {
+            if (everyRule[i].corners[c].kind != Outcome::Kind::Stops) continue;
+            const auto corner = static_cast<Corner>(c);
+            const ScreenPoint pixel = CornerPixel(monitors[i], corner);
+            const Direction out = Outward(corner);
+            const Side column = out.dx < 0 ? Side::Left : Side::Right;
+            const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
+            if (beside(i, column, pixel.Y, 1) || beside(i, row, pixel.X, 1)) continue;
+            // A monitor that meets the corner diagonally, too small for the
+            // probes beyond it, lies across no gap.
+            const std::vector<int> facing = Facing(monitors, i, corner);
+            const bool meets = std::any_of(facing.begin(), facing.end(), [&](int number) {
+                const MonitorRect& neighbour = monitors[static_cast<std::size_t>(number - 1)];
+                return Touches(neighbour, monitors[i], column) && Touches(neighbour, monitors[i], row);
+            });
+            ++(meets ? diagonally : acrossAGap)[{everyRule[i].number, facing}].corners;
+        }
     }
-    if (const auto [clauses, places] = FacingClauses(stuck, false); places > 0) {
-        sentences.push_back(clauses + " but not straight across: no crossing rule reaches " +
-                            (places == 1 ? "it" : "them") +
-                            "; lining the monitors up in the display settings, or a tool that maps monitors by their "
-                            "physical size, is what helps there.");
+
+    // The stretches beside each pair of monitors, then what helps there;
+    // a stretch between two monitors goes with the first pair.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<std::string>> told;
+    std::map<std::pair<std::size_t, std::size_t>, Side> line;
+    for (const auto& [stretch, places] : stretches) {
+        for (const std::size_t neighbour : {stretch.first, stretch.second}) {
+            const std::pair pair{std::min(stretch.monitor, neighbour), std::max(stretch.monitor, neighbour)};
+            if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+            line.emplace(pair, stretch.side);
+        }
+        told[{std::min(stretch.monitor, stretch.first), std::max(stretch.monitor, stretch.first)}].push_back(
+            StretchSentence(stretch, places));
     }
-    if (const auto [clauses, places] = FacingClauses(stuck, true); places > 0) {
+    bool noArrangement = false;
+    for (const auto& pair : pairs) {
+        sentences.insert(sentences.end(), told[pair].begin(), told[pair].end());
+        const auto [advice, none] = PairAdvice(monitors, pair.first, pair.second, line.at(pair), cornersOnly);
+        sentences.insert(sentences.end(), advice.begin(), advice.end());
+        noArrangement = noArrangement || none;
+    }
+    if (noArrangement) {
+        sentences.push_back("A tool that maps monitors by their physical size can help there.");
+        sentences.push_back("On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between "
+                            "displays\".");
+    }
+    if (const auto [clauses, places] = FacingClauses(diagonally); places > 0) {
+        sentences.push_back(clauses + " diagonally, too small for the crossing rules, which look two pixels beyond "
+                            "the corner: no crossing rule reaches " + (places == 1 ? "it." : "them."));
+    }
+    if (const auto [clauses, places] = FacingClauses(acrossAGap); places > 0) {
         sentences.push_back(clauses + " across a gap: no crossing rule reaches across more than one pixel; "
                             "closing the gap in the display settings is what helps there.");
+    }
+
+    // Where the rules overflow, in the map as run.
+    for (const MonitorMap& monitor : map) {
+        std::vector<std::string> places;
+        for (const EdgeRun& run : monitor.runs) {
+            if (run.outcome.kind == Outcome::Kind::Error) places.push_back(ErrorPlace(run));
+        }
+        std::vector<std::string> corners;
+        for (std::size_t c = 0; c < monitor.corners.size(); ++c) {
+            if (monitor.corners[c].kind == Outcome::Kind::Error) corners.push_back(CornerName(static_cast<Corner>(c)));
+        }
+        if (!corners.empty()) places.push_back("the " + Listed(corners) + (corners.size() == 1 ? " corner" : " corners"));
+        if (places.empty()) continue;
+        sentences.push_back("On monitor " + std::to_string(monitor.number) + ", the rules overflow the range of "
+                            "coordinates at " + Listed(places) + ": murvatel.exe would show its \"Integer overflow\" "
+                            "message box there.");
     }
     return sentences;
 }

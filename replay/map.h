@@ -14,7 +14,8 @@ namespace murvatel::replay {
 
 struct Outcome {
     enum class Kind {
-        Crosses,  // the next pixel outward lies on another monitor: the system lets it through
+        Crosses,  // the next pixel outward (at a corner, along its row or its column) lies on a
+                  // monitor: the system lets the cursor through
         Carried,  // the system stops it, the rules carry it onto another monitor
         Stops,    // stuck between monitors: another monitor faces it, yet the rules find nothing
         Outer,    // the system stops it at the outside of the desktop: no monitor faces it
@@ -116,8 +117,12 @@ std::string Summary(const std::vector<MonitorMap>& map);
 // The map in plain words, one sentence an item: how much of what sticks
 // between monitors Murvatel carries; which of the two ways, with "corners"
 // or without, to run it, when the map drawn the other way (`otherWay`)
-// carries differently; and which monitors the stretches that no rule
-// reaches face.
+// carries differently; where the stretches that no rule reaches lie, and
+// what helps there: beside a monitor that touches the side, the least move
+// that lines the two up, with what the layout moved so would still leave,
+// or, where their extents already overlap by all of the shorter one, that
+// no arrangement does; across a gap, closing it; and where the rules
+// overflow.
 std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
                                  bool cornersOnly);
 

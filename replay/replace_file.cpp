@@ -135,6 +135,16 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& path, 
         if (fd < 0 && errno != EEXIST) return std::strerror(errno);
     }
     if (fd < 0) return "no free temporary name beside it";
+#ifndef _WIN32
+    // The new file keeps the mode of the one it replaces.
+    if (struct stat old; stat(path.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0) {
+        const int error = errno;
+        close(fd);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return std::strerror(error);
+    }
+#endif
 
     auto reason = Reason(WriteAll(fd, content));
     if (!reason) {

@@ -11,7 +11,8 @@
 namespace murvatel::replay {
 
 // Writes content to a new file beside path (beside the file at the end of
-// path's chain of symbolic links) and renames it over that file; writes it
+// path's chain of symbolic links) and renames it over that file, whose mode
+// it keeps; writes it
 // straight into path when path is there and is not a regular file. On
 // failure no new file is left behind and the reason is returned.
 std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content);

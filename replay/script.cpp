@@ -49,6 +49,65 @@ std::u16string Utf16(std::string_view text) {
     return out;
 }
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The UTF-16 text after a byte order mark as UTF-8, its byte order big
+// endian or not; or the line, numbered from 1, where it is not UTF-16.
+std::variant<std::string, ScriptError> FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    int line = 1;
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += 2) {
+        if (at + 1 == bytes.size()) return ScriptError{line, "invalid UTF-16: an odd number of bytes"};
+        char32_t code = unit(at);
+        if (code >= 0xDC00 && code <= 0xDFFF) return ScriptError{line, "invalid UTF-16"};
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            const char32_t low = at + 3 < bytes.size() ? unit(at + 2) : 0;
+            if (low < 0xDC00 || low > 0xDFFF) return ScriptError{line, "invalid UTF-16"};
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        if (code == '\n') ++line;
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The script as UTF-8, read after its byte order mark as the mark says
+// (Windows PowerShell 5.1 writes UTF-16 with one, Notepad UTF-8 with one),
+// with every byte order mark turned into a blank, so that none is ever part
+// of a word.
+std::variant<std::string, ScriptError> Utf8Text(std::string_view bytes) {
+    std::variant<std::string, ScriptError> text = std::string(bytes);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        text = FromUtf16(bytes.substr(2), bytes.starts_with("\xFE"));
+    }
+    if (auto* utf8 = std::get_if<std::string>(&text)) {
+        for (auto at = utf8->find(ByteOrderMark); at != std::string::npos; at = utf8->find(ByteOrderMark, at)) {
+            utf8->replace(at, ByteOrderMark.size(), " ");
+        }
+    }
+    return text;
+}
+
 constexpr std::string_view Blanks = " \t";
 
 // The words of a line, apart at runs of spaces and tabs, so that columns
@@ -155,7 +214,10 @@ std::variant<std::optional<Command>, std::string> ParseLine(std::string_view lin
     }
 }
 
-std::variant<Script, ScriptError> ParseScript(std::string_view text) {
+std::variant<Script, ScriptError> ParseScript(std::string_view bytes) {
+    const auto utf8 = Utf8Text(bytes);
+    if (const auto* error = std::get_if<ScriptError>(&utf8)) return *error;
+    std::string_view text = std::get<std::string>(utf8);
     Script script;
     bool ticked = false;
     bool hasOptions = false;
@@ -177,19 +239,24 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
         }
         ticked = ticked || std::holds_alternative<Tick>(*command);
         script.commands.push_back(std::move(*command));
+        script.lines.push_back(number);
     }
+    script.lineCount = number;
     return script;
 }
 
 Layout FinalLayout(const Script& script) {
     Layout layout;
-    for (const Command& command : script.commands) {
+    for (std::size_t i = 0; i < script.commands.size(); ++i) {
+        const Command& command = script.commands[i];
         if (const auto* options = std::get_if<Options>(&command)) {
             layout.commandLine = options->commandLine;
         } else if (const auto* monitor = std::get_if<AddMonitor>(&command)) {
             layout.monitors.push_back(monitor->rect);
+            layout.monitorLines.push_back(script.lines[i]);
         } else if (std::holds_alternative<ClearMonitors>(command)) {
             layout.monitors.clear();
+            layout.monitorLines.clear();
         }
     }
     return layout;

@@ -30,6 +30,8 @@ using Command = std::variant<Options, AddMonitor, ClearMonitors, SetClock, Wait,
 
 struct Script {
     std::vector<Command> commands;
+    std::vector<int> lines;  // the line of each command, numbered from 1
+    int lineCount = 0;
 };
 
 struct ScriptError {
@@ -41,14 +43,18 @@ struct ScriptError {
 // why it is wrong. Where options may stand is the whole script's rule.
 std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line);
 
-// Reads the whole script, or says which line is wrong and why.
+// Reads the whole script, or says which line is wrong and why. The text is
+// UTF-8, or UTF-16 of either byte order when it starts with a byte order
+// mark; a byte order mark anywhere counts as a blank.
 std::variant<Script, ScriptError> ParseScript(std::string_view text);
 
 // The command line and the monitors in force at the end of the script, the
-// monitors in the order of their lines since the last "clear".
+// monitors in the order of their lines since the last "clear", each with
+// the number of its line.
 struct Layout {
     std::u16string commandLine;
     std::vector<MonitorRect> monitors;
+    std::vector<int> monitorLines;
 };
 Layout FinalLayout(const Script& script);
 

@@ -2,7 +2,8 @@
 # murvatel-sim's map and version on the command line: the committed example
 # map is what the tool draws today, a map that cannot be written leaves
 # nothing behind, a map onto a link or a FIFO keeps it, a script read from a
-# terminal is announced, and wrong arguments are refused.
+# terminal is announced, and wrong arguments, files that are not maps and
+# layouts with nothing to map are refused.
 # Usage: map_cases.sh SOURCE_DIR VERSION SIM...   (SIM: the tool, after an emulator if any)
 set -uo pipefail
 source_dir=$1 version=$2
@@ -64,7 +65,8 @@ check "a map over a folder leaves no temporary file" absent "$work/taken.tmp-*"
 emulated=$((${#sim[@]} > 1))
 if [ "$emulated" -eq 0 ]; then
     mkdir "$work/real"
-    echo old >"$work/real/map.svg"
+    cp "$work/example.svg" "$work/real/map.svg"
+    echo '<!-- an older map -->' >>"$work/real/map.svg"
     ln -s real/map.svg "$work/chained.svg"
     ln -s chained.svg "$work/link.svg"
     ln -s real/new.svg "$work/dangling.svg"
@@ -151,9 +153,11 @@ if [ "$emulated" -eq 0 ]; then
         test "$ended" = "at Ctrl-D" -a "$code" -eq 0 -a "$(head -1 <<<"$out")" = "monitor 1 0 0 100 100" \
         -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-D ends it)"
 else
+    # Read as empty, the script is refused as leaving no monitor.
     check "a script read from a console is announced on standard error" \
-        test "$ended" != "not at all" -a "$code" -eq 0 \
-        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)"
+        test "$ended" != "not at all" -a "$code" -eq 2 \
+        -a "$err" = "murvatel-sim: reading the script from standard input (Ctrl-Z then Enter ends it)
+murvatel-sim: standard input line 1: the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)"
 fi
 run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
 check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"
@@ -225,6 +229,91 @@ else
 fi
 viewer 0 --map "$work/no-such-folder/map.svg" --open "$example.script"
 check "a map that cannot be written is not opened" test "$code" -eq 1 -a ! -e "$work/opened"
+
+# A map replaced keeps its file's mode.
+if [ "$emulated" -eq 0 ]; then
+    cp "$work/example.svg" "$work/private.svg"
+    chmod 640 "$work/private.svg"
+    run --map "$work/private.svg" "$example.script"
+    check "a map replaced keeps its file's mode" test "$code" -eq 0 -a "$(stat -c %a "$work/private.svg")" = 640
+fi
+
+# What --map must not write over: any regular file that is not a map
+# murvatel-sim wrote, the script above all; and layouts with nothing to
+# map. Each is refused with exit 2 and one line, every file left as it was
+# (its bytes and its mode), the script on standard input left unread.
+kept() {  # EXPECTED MESSAGE, ARGUMENTS...: refused, and $work/files unchanged
+    local message=$1
+    shift
+    run "$@" <"$work/piped.script"
+    [ "$code" -eq 2 ] && [ -z "$out" ] && [ "$err" = "murvatel-sim: $message" ] &&
+        [ "$(cd "$work/files" && sha256sum ./* && stat -c '%n %a' ./*)" = "$before" ] &&
+        absent "$work/files/*.tmp-*"
+}
+mkdir "$work/files"
+printf 'monitor 0 0 1920 1080
+monitor 1920 0 3840 1080
+' >"$work/files/mydesk.script"
+printf '<svg xmlns="http://www.w3.org/2000/svg"/>
+' >"$work/files/drawing.svg"
+: >"$work/files/empty.svg"
+printf '# only a comment
+
+' >"$work/files/comments.script"
+: >"$work/files/nothing.script"
+printf 'monitor 0 0 10 10
+clear
+' >"$work/files/cleared.script"
+printf 'monitor 0 0 1920 1080
+monitor 3840 0 1920 1080
+' >"$work/files/swapped.script"
+printf 'monitor 0 0 1920 1080
+monitor 1920 0 3840 0
+' >"$work/files/flat.script"
+cp "$work/example.svg" "$work/files/map.svg"
+chmod 600 "$work/files/mydesk.script"
+printf 'monitor 0 0 100 100
+' >"$work/piped.script"
+before=$(cd "$work/files" && sha256sum ./* && stat -c '%n %a' ./*)
+takes="is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the name of the SVG file to write, as in --map map.svg SCRIPT"
+cd "$work/files" || exit 1
+check "--map SCRIPT alone is refused, the script kept" kept "mydesk.script $takes" --map mydesk.script
+check "--map SCRIPT SCRIPT is refused, the script kept" kept "mydesk.script $takes" --map mydesk.script mydesk.script
+check "--map onto an SVG that is no map of murvatel-sim is refused, the file kept" \
+    kept "drawing.svg $takes" --map drawing.svg mydesk.script
+check "--map onto an empty file is refused, the file kept" kept "empty.svg $takes" --map empty.svg mydesk.script
+check "--map onto a script with --this-desktop is refused, the script kept" \
+    kept "mydesk.script $takes" --map mydesk.script --this-desktop
+nothing="the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)"
+nopixel="the monitor holds no pixel: its left must be less than its right and its top less than its bottom"
+check "an empty script is not mapped, the map kept" kept "nothing.script line 1: $nothing" --map map.svg nothing.script
+check "a script of comments is not mapped" kept "comments.script line 2: $nothing" --map map.svg comments.script
+check "a script whose monitors are cleared is not mapped" kept "cleared.script line 2: $nothing" --map map.svg cleared.script
+check "a monitor with its left and right swapped is not mapped" \
+    kept "swapped.script line 2: $nopixel" --map map.svg swapped.script
+check "a monitor with no row is not mapped" kept "flat.script line 2: $nopixel" --map map.svg flat.script
+check "standard input is named in a refusal" \
+    eval 'run --map map.svg <comments.script; test "$code" -eq 2 -a "$err" = "murvatel-sim: standard input line 2: $nothing"'
+check "a script's message names its file and line" \
+    eval 'printf "monitor 0 0 1 1\nmoniter 0 0 1 1\n" >"$work/typo.script"; run --map map.svg "$work/typo.script";
+        test "$code" -eq 2 -a "$err" = "murvatel-sim: $work/typo.script line 2: unknown word '"'moniter'"'"'
+cd - >/dev/null || exit 1
+# With no display to read, --this-desktop prints nothing and writes no map.
+if [ "$emulated" -eq 0 ]; then
+    DISPLAY= run --this-desktop
+    check "--this-desktop with no display: exit 1, nothing printed" test "$code" -eq 1 -a -z "$out" -a -n "$err"
+    DISPLAY= run --map "$work/no-display.svg" --this-desktop
+    check "--map --this-desktop with no display: exit 1, no map" test "$code" -eq 1 -a -z "$out" -a ! -e "$work/no-display.svg"
+fi
+# Windows PowerShell 5.1's "> mydesk.script": UTF-16 with a byte order mark
+# and CRLF line ends, mapped as its UTF-8 would be.
+printf 'monitor 0 0 1920 1080\r\nmonitor 1920 1080 3840 2160\r\n' >"$work/utf8.script"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/utf8.script"; } >"$work/powershell.script"
+run --map "$work/utf8.svg" "$work/utf8.script"
+utf8_out=$out
+run --map "$work/powershell.svg" "$work/powershell.script"
+check "PowerShell's UTF-16 script is mapped as its UTF-8 is" \
+    eval 'test "$code" -eq 0 -a -n "$utf8_out" -a "$out" = "$utf8_out" && cmp -s "$work/utf8.svg" "$work/powershell.svg"'
 
 run --version
 check "--version prints the project's version" test "$code" -eq 0 -a "$out" = "murvatel-sim $version"

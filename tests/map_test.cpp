@@ -65,7 +65,7 @@ edge 1 right 1078..1078 stops
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 outer
 corner 1 top-left outer
-corner 1 top-right carried 2
+corner 1 top-right crosses 2
 corner 1 bottom-right carried 2
 corner 1 bottom-left outer
 monitor 2 1920 0 3200 1078
@@ -73,11 +73,11 @@ edge 2 top 1921..3198 outer
 edge 2 right 1..1076 outer
 edge 2 bottom 1921..3198 outer
 edge 2 left 1..1076 crosses 1
-corner 2 top-left carried 1
+corner 2 top-left crosses 1
 corner 2 top-right outer
 corner 2 bottom-right outer
-corner 2 bottom-left carried 1
-summary corners carried 4 of 4, edge pixels carried 0 of 1
+corner 2 bottom-left crosses 1
+summary corners carried 1 of 1, edge pixels carried 0 of 1
 )"},
     // Mirrored, the bottom-left corner's probe 2 lies one row lower than the
     // bottom-right's: one row shorter is reached, two rows are not.
@@ -89,7 +89,7 @@ edge 1 top 1..1918 outer
 edge 1 right 1..1078 outer
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 crosses 2
-corner 1 top-left carried 2
+corner 1 top-left crosses 2
 corner 1 top-right outer
 corner 1 bottom-right outer
 corner 1 bottom-left carried 2
@@ -99,10 +99,10 @@ edge 2 right 1..1077 crosses 1
 edge 2 bottom -1279..-2 outer
 edge 2 left 1..1077 outer
 corner 2 top-left outer
-corner 2 top-right carried 1
-corner 2 bottom-right carried 1
+corner 2 top-right crosses 1
+corner 2 bottom-right crosses 1
 corner 2 bottom-left outer
-summary corners carried 4 of 4, edge pixels carried 0 of 0
+summary corners carried 1 of 1, edge pixels carried 0 of 0
 )"},
     {"left neighbour two rows shorter",
      {{0, 0, 1920, 1080}, {-1280, 0, 0, 1078}},
@@ -113,7 +113,7 @@ edge 1 right 1..1078 outer
 edge 1 bottom 1..1918 outer
 edge 1 left 1..1077 crosses 2
 edge 1 left 1078..1078 stops
-corner 1 top-left carried 2
+corner 1 top-left crosses 2
 corner 1 top-right outer
 corner 1 bottom-right outer
 corner 1 bottom-left stops
@@ -123,10 +123,10 @@ edge 2 right 1..1076 crosses 1
 edge 2 bottom -1279..-2 outer
 edge 2 left 1..1076 outer
 corner 2 top-left outer
-corner 2 top-right carried 1
-corner 2 bottom-right carried 1
+corner 2 top-right crosses 1
+corner 2 bottom-right crosses 1
 corner 2 bottom-left outer
-summary corners carried 3 of 4, edge pixels carried 0 of 1
+summary corners carried 0 of 1, edge pixels carried 0 of 1
 )"},
     {"offset neighbours, the example layout",
      {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
@@ -139,7 +139,7 @@ edge 1 bottom 1..1918 outer
 edge 1 left 1..1078 outer
 corner 1 top-left outer
 corner 1 top-right stops
-corner 1 bottom-right carried 2
+corner 1 bottom-right crosses 2
 corner 1 bottom-left outer
 monitor 2 1920 200 3200 1224
 edge 2 top 1921..3198 outer
@@ -147,7 +147,7 @@ edge 2 right 201..1222 outer
 edge 2 bottom 1921..3198 outer
 edge 2 left 201..1079 crosses 1
 edge 2 left 1080..1222 stops
-corner 2 top-left carried 1
+corner 2 top-left crosses 1
 corner 2 top-right outer
 corner 2 bottom-right carried 3
 corner 2 bottom-left stops
@@ -160,7 +160,7 @@ corner 3 top-left carried 2
 corner 3 top-right outer
 corner 3 bottom-right outer
 corner 3 bottom-left outer
-summary corners carried 4 of 6, edge pixels carried 0 of 342
+summary corners carried 2 of 4, edge pixels carried 0 of 342
 )"},
     {"a gap of one column is jumped",
      {{0, 0, 100, 100}, {101, 0, 201, 100}},
@@ -225,15 +225,15 @@ edge 1 top 1..1 outer
 edge 1 bottom 1..1 crosses 2
 corner 1 top-left outer
 corner 1 top-right outer
-corner 1 bottom-right stops
-corner 1 bottom-left stops
+corner 1 bottom-right crosses 2
+corner 1 bottom-left crosses 2
 monitor 2 0 1 3 4
 edge 2 top 1..1 crosses 1
 edge 2 right 2..2 outer
 edge 2 bottom 1..1 outer
 edge 2 left 2..2 outer
-corner 2 top-left stops
-corner 2 top-right stops
+corner 2 top-left crosses 1
+corner 2 top-right crosses 1
 corner 2 bottom-right stops
 corner 2 bottom-left outer
 monitor 3 10 10 12 12
@@ -242,7 +242,7 @@ corner 3 top-right outer
 corner 3 bottom-right outer
 corner 3 bottom-left outer
 monitor 4 20 20 20 30
-summary corners carried 0 of 6, edge pixels carried 0 of 0
+summary corners carried 0 of 2, edge pixels carried 0 of 0
 )"},
     // The rules take a one-pixel monitor's pixel as a top-left corner, whose
     // first probe lies diagonally up and left whichever way it is pushed; the
@@ -313,9 +313,9 @@ edge 1 right 1..766 crosses 2
 edge 1 bottom 1..1022 crosses 2
 edge 1 left 1..766 outer
 corner 1 top-left outer
-corner 1 top-right carried 2
-corner 1 bottom-right carried 2
-corner 1 bottom-left carried 2
+corner 1 top-right crosses 2
+corner 1 bottom-right crosses 2
+corner 1 bottom-left crosses 2
 monitor 2 0 0 1920 1080
 edge 2 top 1..1022 outer
 edge 2 top 1023..1023 carried 2
@@ -329,7 +329,7 @@ corner 2 top-left outer
 corner 2 top-right outer
 corner 2 bottom-right outer
 corner 2 bottom-left outer
-summary corners carried 3 of 3, edge pixels carried 2 of 2
+summary corners carried 0 of 0, edge pixels carried 2 of 2
 )"},
     // A side spanning the range is mapped as a few runs; the neighbour above
     // splits the top edge in the middle of the range.
@@ -354,9 +354,9 @@ edge 2 bottom 1..98 crosses 1
 edge 2 left -99..-2 outer
 corner 2 top-left outer
 corner 2 top-right outer
-corner 2 bottom-right carried 1
-corner 2 bottom-left carried 1
-summary corners carried 2 of 2, edge pixels carried 0 of 4294967193
+corner 2 bottom-right crosses 1
+corner 2 bottom-left crosses 1
+summary corners carried 0 of 0, edge pixels carried 0 of 4294967193
 )"},
 };
 
@@ -407,70 +407,6 @@ TEST_P(MapTest, TheLegendHasAnErrorRowOnlyWhereTheMapShowsAnError) {
     EXPECT_EQ(errorShown, std::string(c.summary).find(" error\n") != std::string::npos);
 }
 
-struct VerdictCase {
-    const char* name;
-    std::vector<MonitorRect> monitors;
-    bool cornersOnly;
-    std::vector<std::string> sentences;
-};
-
-const VerdictCase VerdictCases[] = {
-    {"one monitor", {{0, 0, 1920, 1080}}, false,
-     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
-    {"a diagonal neighbour", {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}}, false,
-     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 2 corners."}},
-    {"a gap of one column, without corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, false,
-     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 4 corners and 196 "
-      "edge pixels.",
-      "With \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 6 of 196 edge pixels: run it "
-      "without \"corners\"."}},
-    {"a gap of one column, with corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, true,
-     {"Murvatel carries the cursor at 4 of 4 corners and along 6 of 196 edge pixels where it would stick between "
-      "monitors.",
-      "Without \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 196 of 196 edge pixels: run "
-      "it without \"corners\"."}},
-    // Monitor 2 starts 200 rows lower: above it monitor 1's right side faces
-    // it but not straight across, and so does the part of monitor 2's left
-    // side below monitor 1; monitor 3 touches monitor 2 only at a corner.
-    {"offset neighbours", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}}, false,
-     {"Murvatel carries the cursor at 4 of 6 corners and along 0 of 342 edge pixels where it would stick between "
-      "monitors.",
-      "1 corner and 199 edge pixels of monitor 1 face monitor 2, and 1 corner and 143 edge pixels of monitor 2 face "
-      "monitor 1, but not straight across: no crossing rule reaches them; lining the monitors up in the display "
-      "settings, or a tool that maps monitors by their physical size, is what helps there."}},
-    // One row beyond the end of the shorter neighbour: the corner is
-    // carried, the edge pixel above it is not.
-    {"a neighbour two rows shorter", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}}, false,
-     {"Murvatel carries the cursor at 4 of 4 corners and along 0 of 1 edge pixel where it would stick between "
-      "monitors.",
-      "1 edge pixel of monitor 1 faces monitor 2 but not straight across: no crossing rule reaches it; lining the "
-      "monitors up in the display settings, or a tool that maps monitors by their physical size, is what helps "
-      "there."}},
-    // A laptop below two monitors that together end 20 columns short of its
-    // right side.
-    {"a side facing two monitors", {{0, 0, 1920, 1080}, {0, -1080, 1000, 0}, {1000, -1080, 1900, 0}}, false,
-     {"Murvatel carries the cursor at 7 of 8 corners and along 0 of 19 edge pixels where it would stick between "
-      "monitors.",
-      "1 corner and 19 edge pixels of monitor 1 face monitors 2 and 3 but not straight across: no crossing rule "
-      "reaches them; lining the monitors up in the display settings, or a tool that maps monitors by their physical "
-      "size, is what helps there."}},
-    // X11 lets monitors lie apart: five columns are too many to jump.
-    {"a gap of five columns", {{0, 0, 1920, 1080}, {1925, 0, 3845, 1080}}, false,
-     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 2156 edge pixels where it would stick between "
-      "monitors.",
-      "2 corners and 1078 edge pixels of monitor 1 face monitor 2, and 2 corners and 1078 edge pixels of monitor 2 "
-      "face monitor 1, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the "
-      "display settings is what helps there."}},
-};
-
-class VerdictTest : public testing::TestWithParam<VerdictCase> {};
-
-TEST_P(VerdictTest, SaysWhatIsCarriedWhichWayToRunAndWhatNoRuleReaches) {
-    const VerdictCase& c = GetParam();
-    EXPECT_EQ(Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly),
-              c.sentences);
-}
-
 // The layout as script lines, to replay a layout on which the map and the
 // watch differ.
 std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
@@ -483,10 +419,12 @@ std::string ScriptOf(const std::vector<MonitorRect>& monitors, bool cornersOnly)
 }
 
 // What a user sees when pushing the cursor out at `pixel`, found the long
-// way: the first listed monitor that holds the next pixel out, which the
-// system lets the cursor onto; otherwise one tick of the watch on a desktop
-// of these monitors, the cursor arriving at the pixel from 40 pixels inside
-// (from the range's last pixel near its ends).
+// way. The system lets the cursor onto the first listed monitor that holds
+// the next pixel out: straight out of an edge pixel; out of a corner pixel
+// along its row, else along its column, as a cursor slid along either edge
+// goes on. Otherwise one tick of the watch on a desktop of these monitors,
+// the cursor arriving at the pixel from 40 pixels inside (diagonally at a
+// corner; from the range's last pixel near its ends).
 Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly, ScreenPoint pixel, Direction out,
                      bool edge) {
     const auto holder = [&](std::int64_t x, std::int64_t y) {
@@ -496,8 +434,11 @@ Outcome PushedByHand(const std::vector<MonitorRect>& monitors, bool cornersOnly,
         }
         return 0;
     };
-    if (const int beyond = holder(std::int64_t{pixel.X} + out.dx, std::int64_t{pixel.Y} + out.dy); edge && beyond) {
-        return {Outcome::Kind::Crosses, beyond};
+    const std::vector<Direction> steps = edge ? std::vector{out} : std::vector{Direction{out.dx, 0}, Direction{0, out.dy}};
+    for (const Direction step : steps) {
+        if (const int beyond = holder(std::int64_t{pixel.X} + step.dx, std::int64_t{pixel.Y} + step.dy)) {
+            return {Outcome::Kind::Crosses, beyond};
+        }
     }
     const auto from = [](std::int32_t v, int d) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} - 40 * d, Min, Max));
@@ -587,6 +528,147 @@ std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, boo
     return map;
 }
 
+// Each layout's verdict, with what sticks on it (and, where a move is
+// advised, on the layout moved so) as the pushes replayed through the
+// watch give it, the counts in the sentences worked out by hand from the
+// rules. Tally: corners carried, corners stuck or carried, edge pixels
+// carried, edge pixels stuck or carried.
+struct VerdictCase {
+    const char* name;
+    std::vector<MonitorRect> monitors;
+    bool cornersOnly;
+    Tally stuck;
+    std::vector<MonitorRect> moved;  // the layout as the verdict advises to move it, if it does
+    Tally stuckMoved;
+    std::vector<std::string> sentences;
+};
+
+const VerdictCase VerdictCases[] = {
+    {"one monitor", {{0, 0, 1920, 1080}}, false, {}, {}, {},
+     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
+    {"identical pair side by side", {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}}, false, {}, {}, {},
+     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
+    {"a 2 x 2 grid of identical monitors",
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}}, true, {}, {}, {},
+     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
+    {"mirrored monitors", {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, false, {}, {}, {},
+     {"The cursor does not stick between these monitors: Murvatel is not needed here."}},
+    {"a diagonal neighbour", {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}}, false, {2, 2, 0, 0}, {}, {},
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 2 corners."}},
+    // Rows 0 to 185 and 954 to 1199 of the taller monitor's right side
+    // have nothing beside them; the laptop's corners cross by themselves.
+    {"a laptop centred beside a taller monitor", {{0, 0, 1920, 1200}, {1920, 186, 3286, 954}}, false,
+     {0, 2, 0, 430}, {}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 430 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 186 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 246 rows at the bottom of monitor 1's right edge, below monitor 2.",
+      "Monitor 2 is 432 pixels shorter than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    {"tops lined up, heights differ", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}, false, {0, 1, 0, 55}, {}, {},
+     {"Murvatel carries the cursor at 0 of 1 corner and along 0 of 55 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 56 rows at the bottom of monitor 1's right edge, below monitor 2.",
+      "Monitor 2 is 56 pixels shorter than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    {"bottoms lined up, heights differ", {{0, 0, 1920, 1080}, {1920, 56, 3200, 1080}}, false, {0, 1, 0, 55}, {}, {},
+     {"Murvatel carries the cursor at 0 of 1 corner and along 0 of 55 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 56 rows at the top of monitor 1's right edge, above monitor 2.",
+      "Monitor 2 is 56 pixels shorter than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    // The corner of the shorter neighbour's last row is carried; the edge
+    // pixel above it, two rows beyond the neighbour's end, is not.
+    {"a neighbour two rows shorter", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1078}}, false, {1, 1, 0, 1}, {}, {},
+     {"Murvatel carries the cursor at 1 of 1 corner and along 0 of 1 edge pixel where it would stick between "
+      "monitors.",
+      "The cursor sticks on 1 row at the bottom of monitor 1's right edge, below monitor 2.",
+      "Monitor 2 is 2 pixels shorter than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    {"offset monitors of the same height", {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}}, false, {0, 2, 0, 398},
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 398 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitor 2 up by 200 pixels, so that its top and bottom line up with monitor 1's.",
+      "Moved so, the cursor would not stick between these monitors."}},
+    // Moving monitor 2 up parts it from monitor 3, which touched it only at
+    // a corner.
+    {"offset neighbours, the example layout", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
+     false, {2, 4, 0, 342}, {{0, 0, 1920, 1080}, {1920, 56, 3200, 1080}, {3200, 1224, 4480, 2024}}, {0, 3, 0, 55},
+     {"Murvatel carries the cursor at 2 of 4 corners and along 0 of 342 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 144 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitor 2 up by 144 pixels, so that its bottom lines up with monitor 1's.",
+      "Moved so, Murvatel would carry the cursor at 0 of 3 corners and along 0 of 55 edge pixels where it would still "
+      "stick between monitors."}},
+    {"a portrait monitor beside a landscape one", {{0, 0, 1080, 1920}, {1080, 400, 3000, 1480}}, false,
+     {0, 2, 0, 838}, {}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 838 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 400 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 440 rows at the bottom of monitor 1's right edge, below monitor 2.",
+      "Monitor 2 is 840 pixels shorter than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    // A laptop below two monitors that together end 20 columns short of its
+    // right side.
+    {"a side facing two monitors", {{0, 0, 1920, 1080}, {0, -1080, 1000, 0}, {1000, -1080, 1900, 0}}, false,
+     {0, 1, 0, 19}, {}, {},
+     {"Murvatel carries the cursor at 0 of 1 corner and along 0 of 19 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 20 columns at the right end of monitor 1's top edge, right of monitor 3.",
+      "Monitor 3 is 1020 pixels narrower than monitor 1: no arrangement lines the whole edge up.", "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\"."}},
+    {"a gap of one column, without corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, false, {4, 4, 196, 196}, {}, {},
+     {"Murvatel carries the cursor across everywhere it would stick between these monitors: 4 corners and 196 "
+      "edge pixels.",
+      "With \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 6 of 196 edge pixels: run it "
+      "without \"corners\"."}},
+    {"a gap of one column, with corners", {{0, 0, 100, 100}, {101, 0, 201, 100}}, true, {4, 4, 6, 196}, {}, {},
+     {"Murvatel carries the cursor at 4 of 4 corners and along 6 of 196 edge pixels where it would stick between "
+      "monitors.",
+      "Without \"corners\", Murvatel would carry the cursor at 4 of 4 corners and along 196 of 196 edge pixels: run "
+      "it without \"corners\"."}},
+    // X11 lets monitors lie apart: five columns are too many to jump.
+    {"a gap of five columns", {{0, 0, 1920, 1080}, {1925, 0, 3845, 1080}}, false, {0, 4, 0, 2156}, {}, {},
+     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 2156 edge pixels where it would stick between "
+      "monitors.",
+      "2 corners and 1078 edge pixels of monitor 1 face monitor 2, and 2 corners and 1078 edge pixels of monitor 2 "
+      "face monitor 1, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the "
+      "display settings is what helps there."}},
+    {"monitors far apart", {{0, 0, 1920, 1080}, {100000, 0, 101920, 1080}}, false, {0, 4, 0, 2156}, {}, {},
+     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 2156 edge pixels where it would stick between "
+      "monitors.",
+      "2 corners and 1078 edge pixels of monitor 1 face monitor 2, and 2 corners and 1078 edge pixels of monitor 2 "
+      "face monitor 1, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the "
+      "display settings is what helps there."}},
+    // The big monitor's corner probes pass two pixels beyond the one-pixel
+    // monitor that meets it there.
+    {"one pixel diagonal to a monitor", {{0, 0, 100, 100}, {100, 100, 101, 101}}, false, {4, 5, 0, 0}, {}, {},
+     {"Murvatel carries the cursor at 4 of 5 corners where it would stick between monitors.",
+      "1 corner of monitor 1 faces monitor 2 diagonally, too small for the crossing rules, which look two pixels "
+      "beyond the corner: no crossing rule reaches it."}},
+    // Probes beyond the last column of the range overflow.
+    {"a monitor at the end of the range", {{Max - 100, 0, Max, 100}}, false, {}, {}, {},
+     {"The cursor does not stick between these monitors: Murvatel is not needed here.",
+      "On monitor 1, the rules overflow the range of coordinates at rows 1 to 98 of the right edge and the top-right "
+      "and bottom-right corners: murvatel.exe would show its \"Integer overflow\" message box there."}},
+};
+
+class VerdictTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTest, SaysWhatTheReplayedPushesShowAndWhatHelps) {
+    const VerdictCase& c = GetParam();
+    EXPECT_EQ(Count(WatchedMap(c.monitors, c.cornersOnly)), c.stuck);
+    if (!c.moved.empty()) {
+        EXPECT_EQ(Count(WatchedMap(c.moved, c.cornersOnly)), c.stuckMoved);
+    }
+    EXPECT_EQ(Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly),
+              c.sentences);
+}
+
 // Layouts of 1 to 5 monitors, 1 to 60 pixels a side, in a box of 140 x 140
 // pixels, so that they touch, overlap, nest and leave gaps, and some are
 // copies of another (a mirrored screen); the box lies at the origin, at
@@ -646,6 +728,14 @@ std::string CaseName(const testing::TestParamInfo<Case>& test) {
 // A case is named by its name in the test's output, not by its bytes.
 void PrintTo(const MapCase& test, std::ostream* out) { *out << test.name; }
 void PrintTo(const VerdictCase& test, std::ostream* out) { *out << test.name; }
+}  // namespace
+
+void PrintTo(const Tally& tally, std::ostream* out) {
+    *out << "corners carried " << tally.cornersCarried << " of " << tally.corners << ", edge pixels carried "
+         << tally.edgeCarried << " of " << tally.edge;
+}
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<MapCase>);
 INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs murvatel-sim over every script in a folder: NAME.out holds the expected
 # standard output of a script that runs, NAME.err the expected message of one
-# that is refused (exit code 2, nothing on standard output). A first line
-# "# flags: ..." gives the script's command-line flags.
-# Usage: replay_cases.sh SIM... DIR   (SIM: the tool, after an emulator if any)
+# that is refused (exit code 2, nothing on standard output), naming the
+# script as NAME.script. A first line "# flags: ..." gives the script's
+# command-line flags.
+# Usage: replay_cases.sh SIM... DIR   (SIM: the tool, after an emulator if any, by its full name)
 set -u
 sim=("${@:1:$#-1}") dir=${!#}
 source "$(dirname "$0")/../scripts/lib.sh"
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 for script in "$dir"/*.script; do
     name=$(basename "$script" .script)
     flags=$(sed -n '1s/^# flags: //p' "$script")
-    out=$("${sim[@]}" $flags "$script" 2>"$work/err"); code=$?
+    out=$(cd "$dir" && "${sim[@]}" $flags "$name.script" 2>"$work/err"); code=$?
     err=$(cat "$work/err")
     if [ -f "$dir/$name.out" ]; then
         if [ $code -ne 0 ] || [ "$out" != "$(cat "$dir/$name.out")" ]; then
@@ -35,6 +36,9 @@ done
 out=$("${sim[@]}" "$work/empty.script" 2>&1); code=$?
 [ $code -eq 0 ] && [ "$out" = "$("${sim[@]}" </dev/null)" ] && [ "$out" = "settings CornersOnly=false JumpLag=0 (0 ms)" ] \
     && pass empty_file || fail empty_file "expected the settings line alone, saw exit $code and '$out'"
+err=$("${sim[@]}" <"$dir/bad_word.script" 2>&1 >/dev/null); code=$?
+[ $code -eq 2 ] && [ "$err" = "$(sed 's/bad_word.script/standard input/' "$dir/bad_word.err")" ] && pass stdin_refused \
+    || fail stdin_refused "expected exit 2 and the message naming standard input, saw exit $code and '$err'"
 for unreadable in "$dir/no-such-file" "$dir"; do
     err=$("${sim[@]}" "$unreadable" 2>&1 >/dev/null); code=$?
     [ $code -eq 2 ] && [ "$err" = "murvatel-sim: cannot read $unreadable" ] && pass "unreadable $unreadable" \

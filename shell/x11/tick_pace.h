@@ -21,8 +21,12 @@ public:
 
     // A tick has ended; atRest when it found the pointer where the last tick
     // left it. A device pushed against an edge moves no pointer but is still
-    // told of, so it keeps the ticks going; a jump held back by the lag
-    // leaves the pointer short of where the tick left it, so it comes.
+    // told of, so it keeps the ticks going. A jump held back by the lag
+    // leaves the pointer short of where the tick left it (at the target),
+    // so the next tick looks again: at a corner pixel the rules probe
+    // whatever the motion and the jump comes once the lag is over; on an
+    // edge they see a pointer moved back from the target and probe nothing,
+    // and the jump comes at the next push that moves the pointer there.
     void Ticked(bool atRest) {
         ticking_ = !hearsMotion_ || !atRest || told_;
         told_ = false;

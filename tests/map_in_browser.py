@@ -254,7 +254,7 @@ def main():
     report(set(legend) == {"carried", "stops", "crosses", "outer", "monitor"},
            f"the legend has a row for each kind of place this map shows, and none for errors: {sorted(legend)}")
     for meaning, line in [("carried", "edge 1 right 100..1078 carried 2"), ("stops", "edge 1 right 1..99 stops"),
-                          ("crosses", "edge 1 bottom 1..1918 crosses 3"), ("outer", "edge 1 top 1..1918 outer"),
+                          ("crosses", "edge 1 top 1..1918 crosses 4"), ("outer", "edge 1 left 1..1078 outer"),
                           ("monitor", "monitor 1 0 0 1920 1080")]:
         if line not in text_map or line not in points or meaning not in legend:
             report(False, f"the text map, the picture and its legend all have '{line}' and '{meaning}'")

@@ -1,3 +1,10 @@
+// The map against outcomes worked out by hand on a table of layouts, and
+// every pixel of every edge and corner against one tick of CheckCursor run
+// there on seeded random small layouts (touching, gapped, overlapping, nested
+// and identical monitors, at the origin, at both ends of the range and across
+// +-2^30); each stop told stuck between monitors or outer by the monitors that
+// face it; the summary line and the verdict's sentences; and the SVG holding
+// exactly the text map's lines, each in a <title>.
 #include "replay/map.h"
 
 #include <gtest/gtest.h>

@@ -34,8 +34,13 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(std::u16string commandLine) {
 
 X11Desktop::X11Desktop(Display* display, std::u16string commandLine)
     : display_(display), root_(DefaultRootWindow(display)), commandLine_(std::move(commandLine)) {
-    int errorBase = 0;
-    if (XRRQueryExtension(display_, &randrEventBase_, &errorBase)) {
+    // Asked once: each RandR call on a server without it has Xlib print a
+    // line of its own. 1.3 brings the current layout without a probe of the
+    // outputs, and the primary output.
+    int errorBase = 0, major = 0, minor = 0;
+    readsRandr_ = XRRQueryExtension(display_, &randrEventBase_, &errorBase) &&
+                  XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 3));
+    if (readsRandr_) {
         XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     }
 }
@@ -45,31 +50,46 @@ X11Desktop::~X11Desktop() { XCloseDisplay(display_); }
 int X11Desktop::ConnectionFd() const { return ConnectionNumber(display_); }
 
 bool X11Desktop::TakeEvents() {
+    TakeQueued(QueuedAfterReading);
+    // A layout that could not be read is tried again on the next tick, not
+    // left empty until the server reports a change.
+    layoutChanged_ = layoutChanged_ || layoutUnread_;
+    return std::exchange(told_, false);
+}
+
+void X11Desktop::TakeQueued(int mode) {
     // Replies read during a tick can bring events along into Xlib's queue,
     // where polling the connection no longer sees them: look there too.
-    bool told = false;
-    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+    while (XEventsQueued(display_, mode) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        told_ = true;
+        if (!readsRandr_) continue;
         XRRUpdateConfiguration(&event);
         if (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify) {
             layoutChanged_ = true;
         }
-        told = true;
     }
-    // A layout that could not be read is tried again on the next tick, not
-    // left empty until the server reports a change.
-    layoutChanged_ = layoutChanged_ || layoutUnread_;
-    return told;
 }
 
 const MonitorList& X11Desktop::Monitors() {
+    // The pointer this tick read came in a reply behind every event the
+    // server sent before it: word of a new layout among them means the
+    // pointer already moved in that layout, which is read before the
+    // rules look at it. The word itself is told at the next TakeEvents.
+    TakeQueued(QueuedAlready);
     if (std::exchange(layoutChanged_, false)) layoutUnread_ = !ReadLayout();
     return monitors_;
 }
 
 bool X11Desktop::ReadLayout() {
     monitors_.Clear();
+    if (!readsRandr_) {
+        // The screen as one monitor: its size cannot change without RandR.
+        const int screen = DefaultScreen(display_);
+        monitors_.Add(static_cast<MonitorHandle>(root_), {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
+        return true;
+    }
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
     if (!resources) return false;
     bool complete = true;
@@ -88,27 +108,40 @@ bool X11Desktop::ReadLayout() {
         XRRFreeCrtcInfo(crtc);
     }
     XRRFreeScreenResources(resources);
+    monitors_.DropMirrored();
     return complete;
 }
 
-MonitorHandle X11Desktop::PrimaryCrtc() {
-    // MonitorHandle{}, our None, which Xlib's macro of that name hides: no CRTC.
+std::optional<MonitorRect> X11Desktop::PrimaryRect() {
+    if (!readsRandr_) return std::nullopt;
     const RROutput primary = XRRGetOutputPrimary(display_, root_);
-    if (primary == None) return MonitorHandle{};
+    if (primary == None) return std::nullopt;
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
-    if (!resources) return MonitorHandle{};
-    XRROutputInfo* output = XRRGetOutputInfo(display_, resources, primary);
-    const MonitorHandle crtc = output ? static_cast<MonitorHandle>(output->crtc) : MonitorHandle{};
-    if (output) XRRFreeOutputInfo(output);
+    if (!resources) return std::nullopt;
+    std::optional<MonitorRect> rect;
+    if (XRROutputInfo* output = XRRGetOutputInfo(display_, resources, primary)) {
+        if (output->crtc != None) {
+            if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, output->crtc)) {
+                rect = MonitorRect{crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
+                                   crtc->y + static_cast<int>(crtc->height)};
+                XRRFreeCrtcInfo(crtc);
+            }
+        }
+        XRRFreeOutputInfo(output);
+    }
     XRRFreeScreenResources(resources);
-    return crtc;
+    return rect;
 }
 
 std::vector<MonitorRect> X11Desktop::MonitorsPrimaryFirst() {
-    const MonitorHandle primary = PrimaryCrtc();
+    // The primary's CRTC may have been left out as a mirror: the monitor
+    // that holds it stands for it.
+    const std::optional<MonitorRect> primary = PrimaryRect();
     std::vector<MonitorRect> rects;
+    bool primaryPlaced = false;
     for (const ListedMonitor& monitor : Monitors().All()) {
-        rects.insert(monitor.handle == primary ? rects.begin() : rects.end(), monitor.rect);
+        const bool first = primary && Within(*primary, monitor.rect) && !std::exchange(primaryPlaced, true);
+        rects.insert(first ? rects.begin() : rects.end(), monitor.rect);
     }
     return rects;
 }

@@ -1,6 +1,7 @@
 // The desktop of an X server: the pointer on the root window and the
 // monitors as RandR's active CRTCs, the areas the server confines the
-// pointer to. Xlib's headers stay inside the implementation: their macros
+// pointer to, less those that mirror part of another; on a server without
+// RandR, the screen as one monitor. Xlib's headers stay inside the implementation: their macros
 // (None among them) would clash with ours.
 #pragma once
 
@@ -25,6 +26,9 @@ public:
 
     // The connection, for what else the program asks of the same server.
     _XDisplay* Connection() const { return display_; }
+    // Whether the server has RandR 1.3 or later, which the monitors are
+    // read from; without it the screen is one monitor.
+    bool ReadsRandr() const { return readsRandr_; }
     // The connection's file descriptor, readable when the server has sent something.
     int ConnectionFd() const;
     // Takes the events the server has sent, without blocking; true when
@@ -35,13 +39,15 @@ public:
     // ends the process here.
     bool TakeEvents();
     // The active CRTCs in the order the server lists them, each with its id
-    // as the handle; read again on the first call after a layout change.
-    // Empty, or short of the CRTCs that could not be read, when reading fails.
+    // as the handle, less those within another (MonitorList::DropMirrored);
+    // read again on the first call after a layout change, also one told of
+    // by events that came in during the tick. Empty, or short of the CRTCs
+    // that could not be read, when reading fails.
     const MonitorList& Monitors();
 
-    // Every monitor's rectangle: the primary output's CRTC first, then the
-    // others in the order RandR lists their CRTCs (that order alone when no
-    // output is primary).
+    // Every monitor's rectangle: the one that holds the primary output's
+    // CRTC first, then the others in the order RandR lists their CRTCs (that
+    // order alone when no output is primary).
     std::vector<MonitorRect> MonitorsPrimaryFirst();
 
     std::optional<ScreenPoint> GetCursorPos() override;
@@ -53,19 +59,25 @@ public:
 
 private:
     X11Desktop(_XDisplay* display, std::u16string commandLine);
-    // The CRTC of the primary output, or none.
-    MonitorHandle PrimaryCrtc();
+    // The rectangle of the primary output's CRTC, or none.
+    std::optional<MonitorRect> PrimaryRect();
+    // Takes the events in Xlib's queue, reading the connection first when
+    // mode is QueuedAfterReading: notes a layout change and that there was
+    // word at all.
+    void TakeQueued(int mode);
     // Lists the active CRTCs afresh; false when the server's answers were
     // missing for all or some of them.
     bool ReadLayout();
 
     _XDisplay* display_;
     unsigned long root_;
+    bool readsRandr_ = false;
     int randrEventBase_ = 0;
     std::u16string commandLine_;
     MonitorList monitors_;
     bool layoutChanged_ = true;
     bool layoutUnread_ = false;
+    bool told_ = false;
 };
 
 }  // namespace murvatel

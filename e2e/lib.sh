@@ -83,7 +83,8 @@ xorg_ready_or_gone() {
     running "$xorg_pid" || return 0
     [ -s "$work_dir/display" ] || return 1
     export DISPLAY=":$(head -1 "$work_dir/display")"
-    xrandr >/dev/null 2>&1
+    # A server started without RandR answers anything but xrandr.
+    xrandr >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1
 }
 
 # Lays out the monitors: one "WxH+X+Y" per monitor, the first the primary at

@@ -79,6 +79,19 @@ sigset_t HoldStopSignals() {
     return waiting;
 }
 
+// Whether the session's desktop is GNOME: XDG_CURRENT_DESKTOP names it
+// among its colon-separated names (GNOME, ubuntu:GNOME, ...).
+bool OnGnome() {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    if (!desktops) return false;
+    for (std::string_view rest = desktops;;) {
+        const auto colon = rest.find(':');
+        if (rest.substr(0, colon) == "GNOME") return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
 // Takes all that the server has told so far, on both connections; true when
 // any of it may mean the pointer moved.
 bool TakeWord(murvatel::X11Desktop& desktop, murvatel::X11Motion& motion) {
@@ -102,7 +115,12 @@ int main(int argc, char** argv) {
     // Under Wayland the X display, if any, is Xwayland's, which cannot move
     // the pointer of the session; running on would only look like working.
     if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
-        std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions\n", stderr);
+        std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
+        if (OnGnome()) {
+            std::fputs("; on GNOME its extension does the work: gnome-extensions enable murvatel@murvatel.github.io "
+                       "(from the package gnome-shell-extension-murvatel), then log out and in", stderr);
+        }
+        std::fputs("\n", stderr);
         return 1;
     }
     const std::u16string commandLine = CommandLine(argc, argv);
@@ -121,6 +139,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "murvatel: cannot open the X display %s\n",
                      name && *name ? name : "(DISPLAY is not set)");
         return 1;
+    }
+    if (!desktop->ReadsRandr()) {
+        std::fputs("murvatel: the X server has no RandR 1.3 or later: the whole screen is taken as one monitor\n", stderr);
     }
     murvatel::X11Motion motion(*desktop);
     if (!motion.HearsDevices()) {
@@ -155,9 +176,10 @@ int main(int argc, char** argv) {
         }
         if (!pace.Ticking() || Clock::now() < nextTick) continue;
 
-        bool atRest = false;
+        // A tick that fails ticks on, as one that moved the pointer does.
+        murvatel::TickOutcome outcome = murvatel::TickOutcome::Move;
         try {
-            atRest = murvatel::CheckCursor(*desktop, settings, watch) == murvatel::TickOutcome::Rest;
+            outcome = murvatel::CheckCursor(*desktop, settings, watch);
         } catch (const std::exception& error) {
             // Said once: the same error would come back on every tick.
             if (!std::exchange(errorReported, true)) std::fprintf(stderr, "murvatel: %s.\n", error.what());
@@ -165,7 +187,7 @@ int main(int argc, char** argv) {
         // Word that came with the tick's replies tells of the time before
         // it; taking it now also empties Xlib's queue before a wait.
         if (TakeWord(*desktop, motion)) pace.Told();
-        pace.Ticked(atRest);
+        pace.Ticked(outcome);
         // Ticks missed while the machine slept are not made up.
         nextTick = std::max(nextTick + TickInterval, Clock::now());
     }

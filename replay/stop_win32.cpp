@@ -52,22 +52,22 @@ std::vector<std::pair<DWORD, HWND>> ApplicationWindows() {
     return found;
 }
 
-// The TOKEN_USER of the process's token; empty when it cannot be read.
+// The user of the process, the bytes of its token's user SID; empty when
+// they cannot be read.
 std::vector<BYTE> UserOf(HANDLE process) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> user(size);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    std::vector<BYTE> tokenUser(size);
+    std::vector<BYTE> sid;
+    if (size > 0 && GetTokenInformation(token, TokenUser, tokenUser.data(), size, &size)) {
+        const PSID user = reinterpret_cast<const TOKEN_USER*>(tokenUser.data())->User.Sid;
+        const auto* bytes = static_cast<const BYTE*>(user);
+        sid.assign(bytes, bytes + GetLengthSid(user));
+    }
     CloseHandle(token);
-    return read ? user : std::vector<BYTE>{};
-}
-
-bool SameUser(const std::vector<BYTE>& one, const std::vector<BYTE>& other) {
-    return !one.empty() && !other.empty() &&
-           EqualSid(reinterpret_cast<const TOKEN_USER*>(one.data())->User.Sid,
-                    reinterpret_cast<const TOKEN_USER*>(other.data())->User.Sid);
+    return sid;
 }
 
 // Whether the process runs a file named murvatel.exe as the user.
@@ -80,7 +80,7 @@ bool IsUsersMurvatel(DWORD id, const std::vector<BYTE>& user) {
     if (murvatel) {
         const wchar_t* file = std::wcsrchr(image, L'\\');
         murvatel = CompareStringOrdinal(file ? file + 1 : image, -1, ProgramFile, -1, TRUE) == CSTR_EQUAL &&
-                   SameUser(UserOf(process), user);
+                   !user.empty() && UserOf(process) == user;
     }
     CloseHandle(process);
     return murvatel;

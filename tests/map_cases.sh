@@ -267,5 +267,15 @@ check "--this-desktop with a script is refused" \
     refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
 check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
 check "--open without --map is refused" refused "--open goes only with --map" --open "$example.script"
+check "--stop with another argument is refused" refused "--stop takes no other argument" --stop "$example.script"
+# --stop is for murvatel.exe; under Wine here none runs (e2e/run-msi ends running ones).
+run --stop
+if [ "$emulated" -eq 0 ]; then
+    check "--stop outside Windows: exit 2, pointing to pkill for this user" test "$code" -eq 2 -a -z "$out" \
+        -a "$err" = 'murvatel-sim: --stop is for murvatel.exe on Windows; on X11, pkill -x -u "$USER" murvatel ends your murvatel'
+else
+    check "--stop with no murvatel.exe running: exit 0, and says so" test "$code" -eq 0 -a -z "$err" \
+        -a "$out" = "murvatel-sim: no murvatel.exe of yours runs on this desktop"
+fi
 
 finish_checks

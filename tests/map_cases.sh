@@ -235,10 +235,12 @@ else
     # A name without a folder goes into the temporary folder that Windows
     # names (GetTempPathW), here the prefix's, as cmd's %TMP% says.
     temporary=$("${wine[@]}" cmd /c 'echo %TMP%' 2>/dev/null | tr -d '\r')
+    cd "$work" || exit 1
     run --map murvatel-bare.svg --open "$example.script"
     check "--open with a name without a folder writes the map into %TMP% (no viewer: exit 1, named in full)" \
         test "$code" -eq 1 -a -s "$(winepath -u "$temporary" 2>/dev/null)/murvatel-bare.svg" -a ! -e murvatel-bare.svg \
         -a "$err" = "murvatel-sim: cannot open $temporary\\murvatel-bare.svg: Windows has no program set to open such a file"
+    cd - >/dev/null || exit 1
     rm -f "$(winepath -u "$temporary" 2>/dev/null)/murvatel-bare.svg"
     association add
     viewer 0 --map "$work/opened.svg" --open "$example.script"

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "replay/map.h"
+#include "replay/map_place.h"
 #include "replay/replace_file.h"
 #include "replay/script.h"
 #include "replay/serve.h"
+#include "replay/stop.h"
 #include "replay/this_desktop.h"
 #include "desktop/local_clock.h"
 #include "settings/options.h"
@@ -38,6 +40,7 @@ constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
        murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
        murvatel-sim --serve
+       murvatel-sim --stop
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
 on a simulated desktop and prints the settings and one outcome per tick.
 
@@ -83,13 +86,20 @@ on a simulated desktop and prints the settings and one outcome per tick.
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
-                   the map kept
+                   the map kept. With --open, a FILE.svg without a folder
+                   goes into the user's temporary folder (Windows' TMP or
+                   TEMP, elsewhere $TMPDIR, else /tmp); without --open, into
+                   the current folder
   --serve          answer each tick of the script on standard input at once
                    with its outcome line, flushed, on the local clock (the
                    helper of the GNOME Shell extension); options, monitor
                    and clear lines may come at any time; clock, wait, fail
                    and bad lines get "error LINE: WHAT" on standard error
                    and are skipped; exit 0 at the end of input
+  --stop           Windows: end your running copies of murvatel.exe on this
+                   desktop, each first with the close message, by force
+                   only after 2 s without an answer; exit 1 when one does
+                   not end (elsewhere: pkill -x -u "$USER" murvatel)
   --version        print the version
   --help           show this text
 
@@ -233,6 +243,9 @@ int Run(const std::vector<std::string>& args) {
             std::cout << Usage;
             return 0;
         }
+        if (arg == "--stop") {
+            return argc == 2 ? murvatel::replay::StopMurvatel() : Refuse("--stop takes no other argument");
+        }
         if (arg == "--version") {
             std::cout << "murvatel-sim " MURVATEL_VERSION "\n";
             return 0;
@@ -260,6 +273,7 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
+    if (mapPath) mapPath = murvatel::replay::MapPlace(*mapPath, open);
     if (mapPath && !MayWriteMap(*mapPath)) {
         return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
                       "name of the SVG file to write, as in --map map.svg SCRIPT");
@@ -325,11 +339,11 @@ int wmain(int argc, wchar_t** argv) {
         args.push_back(std::move(arg));
     }
     // Started from a shortcut, the program has a console window of its own,
-    // which would stay on screen beside the opened map: with --open it goes
-    // before the work, and what standard error would have said is shown in a
-    // message box instead.
-    const bool consoleGone = std::find(args.begin(), args.end(), "--open") != args.end() &&
-                             murvatel::replay::LetOwnConsoleGo();
+    // which would stay on screen beside the opened map: with --open (or
+    // --stop) it goes before the work, and what standard error would have
+    // said is shown in a message box instead.
+    const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    const bool consoleGone = (given("--open") || given("--stop")) && murvatel::replay::LetOwnConsoleGo();
     std::ostringstream errors;
     std::streambuf* const standardError = consoleGone ? std::cerr.rdbuf(errors.rdbuf()) : nullptr;
     const int code = Run(args);

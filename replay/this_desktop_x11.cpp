@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "desktop/x11_desktop.h"
 #include "replay/this_desktop.h"
@@ -29,19 +31,42 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
     return monitors;
 }
 
+namespace {
+
+// The first line of what the file holds, without its line end, at most a
+// few hundred bytes of it.
+std::string FirstLine(std::FILE* file) {
+    char line[512];
+    std::rewind(file);
+    if (!std::fgets(line, sizeof line, file)) return {};
+    std::string first(line);
+    while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
+    return first;
+}
+
+}  // namespace
+
 // xdg-open is started without a shell, the file's absolute name its one
 // argument, so that no name is read as an option or as shell words. Its
-// standard streams are /dev/null: the browser it starts lives on after this
-// program and would otherwise hold a pipe that a caller reads to its end.
+// standard input and output are /dev/null, and its standard error an
+// unnamed temporary file, never a pipe: the browser it starts lives on after
+// this program and would otherwise hold a pipe that a caller reads to its
+// end. The first line in that file is why it failed, when it does.
 std::optional<std::string> OpenWithViewer(const std::filesystem::path& file) {
     std::error_code error;
     const std::string name = std::filesystem::absolute(file, error).string();
     if (error) return "cannot find the full name of " + file.string() + ": " + error.message();
     std::cout.flush();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(std::tmpfile(), std::fclose);
     posix_spawn_file_actions_t streams;
     posix_spawn_file_actions_init(&streams);
     for (const int stream : {0, 1, 2}) {
-        posix_spawn_file_actions_addopen(&streams, stream, "/dev/null", stream == 0 ? O_RDONLY : O_WRONLY, 0);
+        if (stream == 2 && errors) {
+            posix_spawn_file_actions_adddup2(&streams, fileno(errors.get()), 2);
+            posix_spawn_file_actions_addclose(&streams, fileno(errors.get()));
+        } else {
+            posix_spawn_file_actions_addopen(&streams, stream, "/dev/null", stream == 0 ? O_RDONLY : O_WRONLY, 0);
+        }
     }
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(name.c_str()), nullptr};
@@ -54,8 +79,10 @@ std::optional<std::string> OpenWithViewer(const std::filesystem::path& file) {
         if (errno != EINTR) return std::string("cannot wait for xdg-open: ") + std::strerror(errno);
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
-    if (WIFEXITED(status)) return "xdg-open failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-    return "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
+    const std::string failure = WIFEXITED(status) ? "xdg-open failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                                  : "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
+    const std::string why = errors ? FirstLine(errors.get()) : std::string();
+    return why.empty() ? failure : failure + ": " + why;
 }
 
 }  // namespace murvatel::replay

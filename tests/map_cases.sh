@@ -163,11 +163,13 @@ run --map "$work/piped.svg" <<<"monitor 0 0 100 100"
 check "a script from a pipe is mapped without a word on standard error" test "$code" -eq 0 -a -z "$err"
 # --open hands the written map to the desktop's viewer: natively xdg-open,
 # here a stand-in on the PATH that records its arguments, one a line, and
-# exits with the status it is given.
+# exits with the status it is given, saying why in two lines on standard
+# error when that is not 0.
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<'EOF'
 #!/bin/sh
 printf '%s\n' "$@" >>"$XDG_OPEN_RECORD"
+[ "$XDG_OPEN_STATUS" -eq 0 ] || printf 'xdg-open: no method available for opening it\nsecond line\n' >&2
 exit "$XDG_OPEN_STATUS"
 EOF
 chmod +x "$work/bin/xdg-open"
@@ -185,13 +187,29 @@ if [ "${#sim[@]}" -eq 1 ]; then
     check "--open writes the map, prints its summary and hands the map's full name to xdg-open as one argument" \
         test "$code" -eq 0 -a -s "$odd" -a "$(grep -c '^monitor ' <<<"$out")" -eq 3 -a -z "$err" \
         -a "$(cat "$work/opened" 2>/dev/null)" = "$odd" -a ! -e "$work/expanded"
-    viewer 0 --map relative.svg --open "$example.script"
+    mkdir "$work/sub"
+    viewer 0 --map sub/relative.svg --open "$example.script"
     check "--open with a relative name hands xdg-open the full name" \
-        test "$code" -eq 0 -a "$(cat "$work/opened" 2>/dev/null)" = "$work/relative.svg"
+        test "$code" -eq 0 -a "$(cat "$work/opened" 2>/dev/null)" = "$work/sub/relative.svg"
     viewer 4 --map "$work/failed.svg" --open "$example.script"
-    check "a viewer that fails: exit 1, one line, the map kept" \
+    check "a viewer that fails: exit 1, one line that passes on the first it printed, the map kept" \
         test "$code" -eq 1 -a -s "$work/failed.svg" -a -n "$out" \
-        -a "$err" = "murvatel-sim: cannot open $work/failed.svg: xdg-open failed (exit status 4)"
+        -a "$err" = "murvatel-sim: cannot open $work/failed.svg: xdg-open failed (exit status 4): xdg-open: no method available for opening it"
+    # A name without a folder: with --open, a picture to look at, in the
+    # temporary folder that TMPDIR names when the tool runs; without, a file
+    # in the current folder, as any other name.
+    mkdir "$work/temporary"
+    TMPDIR=$work/temporary viewer 0 --map bare.svg --open "$example.script"
+    check "--open with a name without a folder writes the map into \$TMPDIR and opens it there" \
+        test "$code" -eq 0 -a -s "$work/temporary/bare.svg" -a ! -e "$work/bare.svg" \
+        -a "$(cat "$work/opened" 2>/dev/null)" = "$work/temporary/bare.svg"
+    TMPDIR=$work/temporary viewer 4 --map bare-failed.svg --open "$example.script"
+    check "a map in \$TMPDIR that the viewer cannot open is named in full in the message" \
+        test "$code" -eq 1 -a -s "$work/temporary/bare-failed.svg" \
+        -a "${err%%: xdg-open*}" = "murvatel-sim: cannot open $work/temporary/bare-failed.svg"
+    TMPDIR=$work/temporary run --map kept.svg "$example.script"
+    check "without --open a name without a folder is written in the current folder" \
+        test "$code" -eq 0 -a -s "$work/kept.svg" -a ! -e "$work/temporary/kept.svg"
     PATH=$work/no-such-folder run --map "$work/unopened.svg" --open "$example.script"
     check "no xdg-open at all: exit 1, one line, the map kept" \
         test "$code" -eq 1 -a -s "$work/unopened.svg" \
@@ -218,6 +236,16 @@ else
     check "no program for .svg files: exit 1, one line, the map kept" \
         test "$code" -eq 1 -a -s "$work/unopened.svg" -a ! -e "$work/opened" \
         -a "$err" = "murvatel-sim: cannot open $work/unopened.svg: Windows has no program set to open such a file"
+    # A name without a folder goes into the temporary folder that Windows
+    # names (GetTempPathW), here the prefix's, as cmd's %TMP% says.
+    temporary=$("${wine[@]}" cmd /c 'echo %TMP%' 2>/dev/null | tr -d '\r')
+    cd "$work" || exit 1
+    run --map murvatel-bare.svg --open "$example.script"
+    check "--open with a name without a folder writes the map into %TMP% (no viewer: exit 1, named in full)" \
+        test "$code" -eq 1 -a -s "$(winepath -u "$temporary" 2>/dev/null)/murvatel-bare.svg" -a ! -e murvatel-bare.svg \
+        -a "$err" = "murvatel-sim: cannot open $temporary\\murvatel-bare.svg: Windows has no program set to open such a file"
+    cd - >/dev/null || exit 1
+    rm -f "$(winepath -u "$temporary" 2>/dev/null)/murvatel-bare.svg"
     association add
     viewer 0 --map "$work/opened.svg" --open "$example.script"
     # winebrowser starts once the tool has handed the file over; it may
@@ -330,5 +358,15 @@ check "--this-desktop with a script is refused" \
     refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
 check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
 check "--open without --map is refused" refused "--open goes only with --map" --open "$example.script"
+check "--stop with another argument is refused" refused "--stop takes no other argument" --stop "$example.script"
+# --stop is for murvatel.exe; under Wine here none runs (e2e/run-msi ends running ones).
+run --stop
+if [ "$emulated" -eq 0 ]; then
+    check "--stop outside Windows: exit 2, pointing to pkill for this user" test "$code" -eq 2 -a -z "$out" \
+        -a "$err" = 'murvatel-sim: --stop is for murvatel.exe on Windows; on X11, pkill -x -u "$USER" murvatel ends your murvatel'
+else
+    check "--stop with no murvatel.exe running: exit 0, and says so" test "$code" -eq 0 -a -z "$err" \
+        -a "$out" = "murvatel-sim: no murvatel.exe of yours runs on this desktop"
+fi
 
 finish_checks

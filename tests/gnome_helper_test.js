@@ -9,23 +9,13 @@
 import GLib from 'gi://GLib';
 import System from 'system';
 
+import {check, finishChecks} from './checks.js';
 import {Helper} from '../gnome/helper.js';
 
 const [sim] = System.programArgs;
+
 const serve = [sim, '--serve'];
 const diagonal = 'options murvatel\nclear\nmonitor 0 0 1920 1080\nmonitor 1920 1080 3840 2160\n';
-let passed = 0, failed = 0;
-
-function check(name, why) {
-    if (why) {
-        failed++;
-        print(`FAIL  ${name}: ${why}`);
-    } else {
-        passed++;
-        print(`PASS  ${name}`);
-    }
-}
-
 // Resolves after ms, with the value given.
 function after(ms, value) {
     return new Promise(resolve => GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
@@ -129,5 +119,4 @@ const loop = new GLib.MainLoop(null, false);
     loop.quit();
 });
 loop.run();
-print(`${passed} passed, ${failed} failed`);
-System.exit(failed === 0 ? 0 : 1);
+finishChecks();

@@ -6,20 +6,10 @@
 import Gio from 'gi://Gio';
 import System from 'system';
 
+import {check, finishChecks} from './checks.js';
 import {TickPace, layoutLines, moveTarget, optionsLine, tickLine} from '../gnome/serve.js';
 
 const [sim] = System.programArgs;
-let passed = 0, failed = 0;
-
-function check(name, why) {
-    if (why) {
-        failed++;
-        print(`FAIL  ${name}: ${why}`);
-    } else {
-        passed++;
-        print(`PASS  ${name}`);
-    }
-}
 
 // murvatel-sim's standard output for the script, read from standard input.
 function replay(script) {
@@ -107,5 +97,4 @@ for (const [name, events, ticking] of paceCases) {
     check(name, pace.ticking === ticking ? '' : `after ${events.join(', ') || 'nothing'} it ticks: ${pace.ticking}`);
 }
 
-print(`${passed} passed, ${failed} failed`);
-System.exit(failed === 0 ? 0 : 1);
+finishChecks();

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <chrono>
-
 #include "desktop/day_clock.h"
+#include "desktop/local_clock.h"
 
 namespace murvatel {
 namespace {
@@ -42,14 +41,6 @@ void Win32Desktop::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.X, poi
 
 std::u16string Win32Desktop::GetCommandLineW() { return reinterpret_cast<const char16_t*>(::GetCommandLineW()); }
 
-double Win32Desktop::Now() {
-    SYSTEMTIME local;
-    ::GetLocalTime(&local);
-    using namespace std::chrono;
-    const sys_days date = year{local.wYear} / month{local.wMonth} / day{local.wDay};
-    const std::int64_t day = date.time_since_epoch().count() + UnixEpochDay;
-    const std::int64_t msOfDay = ((local.wHour * 60 + local.wMinute) * 60 + local.wSecond) * 1000 + local.wMilliseconds;
-    return DaysFromMs(day * MsPerDay + msOfDay);
-}
+double Win32Desktop::Now() { return DaysFromMs(LocalClockMs()); }
 
 }  // namespace murvatel

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "desktop/day_clock.h"
+#include "desktop/local_clock.h"
 
 // After our own headers: Xlib defines None as a macro.
 #include <X11/Xlib.h>
@@ -134,14 +135,6 @@ void X11Desktop::SetCursorPos(ScreenPoint point) {
 
 std::u16string X11Desktop::GetCommandLineW() { return commandLine_; }
 
-double X11Desktop::Now() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    // Local seconds since 1970, the zone's offset (and daylight saving) included.
-    const std::int64_t localSeconds = static_cast<std::int64_t>(now.tv_sec) + local.tm_gmtoff;
-    return DaysFromMs((localSeconds + UnixEpochDay * 86'400) * 1000 + now.tv_nsec / 1'000'000);
-}
+double X11Desktop::Now() { return DaysFromMs(LocalClockMs()); }
 
 }  // namespace murvatel

@@ -16,7 +16,9 @@
 #include "replay/map.h"
 #include "replay/replace_file.h"
 #include "replay/script.h"
+#include "replay/serve.h"
 #include "replay/this_desktop.h"
+#include "desktop/local_clock.h"
 #include "settings/options.h"
 #include "version.h"
 
@@ -35,6 +37,7 @@ namespace {
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
        murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
+       murvatel-sim --serve
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
 on a simulated desktop and prints the settings and one outcome per tick.
 
@@ -74,6 +77,12 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
                    the map kept
+  --serve          answer each tick of the script on standard input at once
+                   with its outcome line, flushed, on the local clock (the
+                   helper of the GNOME Shell extension); options, monitor
+                   and clear lines may come at any time; clock, wait, fail
+                   and bad lines get "error LINE: WHAT" on standard error
+                   and are skipped; exit 0 at the end of input
   --version        print the version
   --help           show this text
 
@@ -184,6 +193,9 @@ int Run(const std::vector<std::string>& args) {
             printCalls = true;
         } else if (arg == "--this-desktop") {
             thisDesktop = true;
+        } else if (arg == "--serve") {
+            if (argc != 2) return Refuse("--serve takes no other argument");
+            return murvatel::replay::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
         } else if (arg == "--open") {
             open = true;
         } else if (arg == "--map") {

@@ -95,13 +95,10 @@ void ExpectCount(const std::vector<std::string_view>& words, std::size_t count) 
     }
 }
 
-Command ParseLine(std::string_view line, bool ticked, bool& hasOptions) {
+Command ParseCommand(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
     const std::string_view word = words[0];
     if (word == "options") {
-        if (ticked) throw Failure{"'options' after the first tick"};
-        if (hasOptions) throw Failure{"'options' given twice"};
-        hasOptions = true;
         // The rest of the line after the blanks that follow the word.
         const std::size_t text = line.find_first_not_of(Blanks, word.size());
         return Options{Utf16(text == std::string_view::npos ? std::string_view() : line.substr(text))};
@@ -146,6 +143,18 @@ std::string Number(double value) {
 
 }  // namespace
 
+std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line) {
+    while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+    line.remove_prefix(std::min(line.find_first_not_of(Blanks), line.size()));
+    try {
+        Utf16(line);
+        if (line.empty() || line.starts_with('#')) return std::nullopt;
+        return ParseCommand(line);
+    } catch (const Failure& failure) {
+        return failure.what;
+    }
+}
+
 std::variant<Script, ScriptError> ParseScript(std::string_view text) {
     Script script;
     bool ticked = false;
@@ -153,19 +162,21 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
     int number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
-        while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
-        line.remove_prefix(std::min(line.find_first_not_of(Blanks), line.size()));
-        try {
-            Utf16(line);
-            if (line.empty() || line.starts_with('#')) continue;
-            script.commands.push_back(ParseLine(line, ticked, hasOptions));
-            ticked = ticked || std::holds_alternative<Tick>(script.commands.back());
-        } catch (const Failure& failure) {
-            return ScriptError{number, failure.what};
+        auto parsed = ParseLine(line);
+        if (const auto* error = std::get_if<std::string>(&parsed)) return ScriptError{number, *error};
+        auto& command = std::get<std::optional<Command>>(parsed);
+        if (!command) continue;
+        // The options are read at start-up, before the first tick.
+        if (std::holds_alternative<Options>(*command)) {
+            if (ticked) return ScriptError{number, "'options' after the first tick"};
+            if (hasOptions) return ScriptError{number, "'options' given twice"};
+            hasOptions = true;
         }
+        ticked = ticked || std::holds_alternative<Tick>(*command);
+        script.commands.push_back(std::move(*command));
     }
     return script;
 }
@@ -182,6 +193,19 @@ Layout FinalLayout(const Script& script) {
         }
     }
     return layout;
+}
+
+std::string RunTick(SimulatedDesktop& desktop, const Settings& settings, WatchState& watch) {
+    try {
+        const TickOutcome result = CheckCursor(desktop, settings, watch);
+        std::string outcome = OutcomeName(result);
+        if (result == TickOutcome::Move || result == TickOutcome::Hold) {
+            outcome += ' ' + std::to_string(watch.LastPos.X) + ' ' + std::to_string(watch.LastPos.Y);
+        }
+        return outcome;
+    } catch (const std::exception& error) {
+        return std::string("error ") + error.what();
+    }
 }
 
 void RunScript(const Script& script, bool printCalls, std::ostream& out) {
@@ -224,16 +248,7 @@ void RunScript(const Script& script, bool printCalls, std::ostream& out) {
             if (!settingsRead && !readSettings()) return;
             if (tick->moveTo) desktop.cursor = *tick->moveTo;
             desktop.calls.clear();
-            std::string outcome;
-            try {
-                const TickOutcome result = CheckCursor(desktop, settings, watch);
-                outcome = OutcomeName(result);
-                if (result == TickOutcome::Move || result == TickOutcome::Hold) {
-                    outcome += ' ' + std::to_string(watch.LastPos.X) + ' ' + std::to_string(watch.LastPos.Y);
-                }
-            } catch (const std::exception& error) {
-                outcome = std::string("error ") + error.what();
-            }
+            const std::string outcome = RunTick(desktop, settings, watch);
             if (printCalls) {
                 for (const auto& call : desktop.calls) out << "  " << Describe(call) << '\n';
             }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "desktop/simulated_desktop.h"
+#include "settings/options.h"
+#include "unstick/cursor_watch.h"
 
 namespace murvatel::replay {
 
@@ -34,6 +37,10 @@ struct ScriptError {
     std::string what;
 };
 
+// Reads one line on its own: its command, nothing for a blank or # line, or
+// why it is wrong. Where options may stand is the whole script's rule.
+std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line);
+
 // Reads the whole script, or says which line is wrong and why.
 std::variant<Script, ScriptError> ParseScript(std::string_view text);
 
@@ -44,6 +51,10 @@ struct Layout {
     std::vector<MonitorRect> monitors;
 };
 Layout FinalLayout(const Script& script);
+
+// Runs one tick of the cursor watch on the desktop and gives its outcome as
+// a replay prints it ("move X Y", "rest", "error MESSAGE", ...).
+std::string RunTick(SimulatedDesktop& desktop, const Settings& settings, WatchState& watch);
 
 // Runs the script and writes the settings line and one outcome line per
 // tick; with printCalls, each tick's desktop calls before its outcome.

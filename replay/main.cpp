@@ -45,7 +45,8 @@ on a simulated desktop and prints the settings and one outcome per tick.
   --this-desktop   print this desktop's monitors as script lines
                    (monitor L T R B), the primary first, then in the system's
                    order; exit 1 when the desktop cannot be read (no X display)
-                   or lists no monitor
+                   or lists no monitor; on a Wayland session, GNOME's logical
+                   monitors, read with gdbus, in logical pixels
   --map FILE.svg   map the monitors and options in force at the end of SCRIPT
                    (standard input when none is named; its ticks are not run)
                    or this desktop's monitors with no options: write the

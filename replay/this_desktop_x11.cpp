@@ -1,5 +1,6 @@
 // The live layout on X11: the monitors murvatel itself sees, RandR's active
-// CRTCs in X coordinates; and xdg-open as the desktop's viewer.
+// CRTCs in X coordinates (on a Wayland session, GNOME's instead); and
+// xdg-open as the desktop's viewer.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@ extern char** environ;
 namespace murvatel::replay {
 
 std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
+    if (InWaylandSession()) return ReadGnomeDesktop(DisplayConfigCommand);
     const auto desktop = X11Desktop::Connect(u"");
     if (!desktop) {
         const char* name = std::getenv("DISPLAY");

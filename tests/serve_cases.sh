@@ -67,15 +67,15 @@ error 20: the options cannot be read (Integer overflow), Murvatel would not star
 }
 check "refused lines are told on standard error, numbered" errors_told
 
-# The cool-down of "lag" (500 ms) on the real clock: the first jump made,
-# the second one soon after held; 700 ms later the cursor, still in the
+# The cool-down of "lag 1000" on the real clock: the first jump made,
+# the second one soon after held; 1.2 s later the cursor, still in the
 # corner, is carried.
-send "options murvatel lag" clear "monitor 0 0 1920 1080" "monitor 1920 1080 3840 2160"
+send "options murvatel lag 1000" clear "monitor 0 0 1920 1080" "monitor 1920 1080 3840 2160"
 check "lag: a tick" tick_answers none 1880 1079
 check "lag: the first jump" tick_answers "move 1921 1081" 1919 1079
 check "lag: back" tick_answers none 1880 1079
 check "lag: the second jump held" tick_answers "hold 1921 1081" 1919 1079
-sleep 0.7
+sleep 1.2
 check "lag: made once the cool-down is over" tick_answers "move 1921 1081" 1919 1079
 
 # Nothing but the answers on standard output, and exit code 0 at the end of input.

@@ -3,8 +3,8 @@
 // so that the compositor applies its own rules to each motion (it holds a
 // motion that would leave every monitor); places it with a warp; and says
 // where it is; the monitors as the shell has them, "X,Y,W,H" each; and a
-// sweep: MOTIONS motions along the row, one a millisecond, 100 of DX, then
-// 100 of -DX, and so on.
+// sweep for MILLISECONDS: a motion along the row each millisecond, 100 of
+// DX, then 100 of -DX, and so on, and how many it has made.
 import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
@@ -28,7 +28,10 @@ const INTERFACE = `<node>
     </method>
     <method name="Sweep">
       <arg type="d" name="dx" direction="in"/>
-      <arg type="u" name="motions" direction="in"/>
+      <arg type="u" name="milliseconds" direction="in"/>
+    </method>
+    <method name="Swept">
+      <arg type="u" name="motions" direction="out"/>
     </method>
     <method name="Pointer">
       <arg type="i" name="x" direction="out"/>
@@ -70,16 +73,22 @@ export default class TestDriver extends Extension {
         return Main.layoutManager.monitors.map(m => `${m.x},${m.y},${m.width},${m.height}`).join(' ');
     }
 
-    Sweep(dx, motions) {
-        let made = 0;
+    Sweep(dx, milliseconds) {
+        const end = GLib.get_monotonic_time() + milliseconds * 1000;
+        this._swept = 0;
         this._sweepId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 1, () => {
-            const direction = Math.floor(made / 100) % 2 ? -1 : 1;
+            const direction = Math.floor(this._swept / 100) % 2 ? -1 : 1;
             this._device.notify_relative_motion(GLib.get_monotonic_time(), direction * dx, 0);
-            if (++made < motions)
+            this._swept++;
+            if (GLib.get_monotonic_time() < end)
                 return GLib.SOURCE_CONTINUE;
             this._sweepId = 0;
             return GLib.SOURCE_REMOVE;
         });
+    }
+
+    Swept() {
+        return this._swept ?? 0;
     }
 
     Pointer() {

@@ -227,7 +227,9 @@ std::optional<Size> CurrentMode(const Value& monitor) {
     for (const Value& mode : Items(Field(monitor, 1))) {
         const Value* current = Property(Field(mode, 6), "is-current");
         if (current && current->kind == Value::Kind::Boolean && current->boolean) {
-            return Size{Int32(Field(mode, 1)), Int32(Field(mode, 2))};
+            const Size size{Int32(Field(mode, 1)), Int32(Field(mode, 2))};
+            if (size.width <= 0 || size.height <= 0) NotTheState("a current mode of no size");
+            return size;
         }
     }
     return std::nullopt;
@@ -265,10 +267,16 @@ std::vector<MonitorRect> LogicalMonitors(const Value& state) {
         // wide as its mode is high.
         if (transform % 2 == 1) std::swap(size->width, size->height);
         if (!physical) {
-            if (!(scale > 0)) NotTheState("the logical monitor" + where + " has the scale " + std::to_string(scale));
             // Mutter divides in single precision and rounds half away from zero.
-            size->width = static_cast<std::int32_t>(std::lround(static_cast<float>(size->width) / static_cast<float>(scale)));
-            size->height = static_cast<std::int32_t>(std::lround(static_cast<float>(size->height) / static_cast<float>(scale)));
+            const auto scaled = [&](std::int32_t length) {
+                const float divided = std::round(static_cast<float>(length) / static_cast<float>(scale));
+                if (!(divided >= 1 && divided <= static_cast<float>(INT32_MAX))) {
+                    NotTheState("the logical monitor" + where + " has the scale " + std::to_string(scale));
+                }
+                return static_cast<std::int32_t>(divided);
+            };
+            size->width = scaled(size->width);
+            size->height = scaled(size->height);
         }
         const std::int64_t right = std::int64_t{x} + size->width;
         const std::int64_t bottom = std::int64_t{y} + size->height;

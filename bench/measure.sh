@@ -4,6 +4,11 @@
 # CPU time of all threads of a process so far, in ns (the scheduler's own count).
 cpu_ns() { awk '{ sum += $1 } END { printf "%.0f\n", sum }' /proc/"$1"/task/*/schedstat; }
 
+# CPU time of a process so far, in ms, from /proc/PID/stat (user and system,
+# in clock ticks): unlike the sum over the threads that cpu_ns takes, it
+# keeps the time of threads that have ended, which a shell's workers do.
+process_cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
+
 # The median of numbers, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

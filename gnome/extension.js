@@ -27,19 +27,21 @@ export default class MurvatelExtension extends Extension {
         this._pace = null;
         this._tickId = 0;
         this._awaitingAnswer = false;
+        this._lastTickUs = 0;
+        this._lastPointer = null;
 
-        this._startHelper();
         this._monitorsId = Main.layoutManager.connect('monitors-changed', () => this._layoutChanged());
         this._motionId = this._cursorTracker.connect('position-invalidated', () => this._pointerMayMove());
         this._settingsId = this._settings.connect('changed', () => this._restartHelper());
+        this._startHelper();
     }
 
     disable() {
+        this._restart = null;
+        this._stopHelper();
         this._settings.disconnect(this._settingsId);
         this._cursorTracker.disconnect(this._motionId);
         Main.layoutManager.disconnect(this._monitorsId);
-        this._restart = null;
-        this._stopHelper();
 
         this._settings = null;
         this._seat = null;
@@ -104,20 +106,28 @@ export default class MurvatelExtension extends Extension {
         this._startTicking();
     }
 
+    // While it ticks, the ticks look at the pointer anyway: the motion
+    // handler, which the shell calls on every motion of a device, is blocked,
+    // so that a moving pointer costs the shell's thread no more than the
+    // ticks. Ticks stay at least TICK_MS apart, so a device pushing against
+    // an edge at rest wakes at most one tick a period.
     _startTicking() {
         if (this._tickId)
             return;
+        this._cursorTracker.block_signal_handler(this._motionId);
         this._tickId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, TICK_MS, () => {
             this._tick();
             return GLib.SOURCE_CONTINUE;
         });
-        this._tick();
+        if (GLib.get_monotonic_time() - this._lastTickUs >= TICK_MS * 1000)
+            this._tick();
     }
 
     _stopTicking() {
         if (this._tickId) {
             GLib.source_remove(this._tickId);
             this._tickId = 0;
+            this._cursorTracker.unblock_signal_handler(this._motionId);
         }
         this._awaitingAnswer = false;
     }
@@ -128,6 +138,8 @@ export default class MurvatelExtension extends Extension {
         if (this._awaitingAnswer)
             return;
         const [x, y] = global.get_pointer();
+        this._lastTickUs = GLib.get_monotonic_time();
+        this._lastPointer = [x, y];
         this._awaitingAnswer = true;
         this._helper.send(tickLine(x, y));
     }
@@ -138,7 +150,13 @@ export default class MurvatelExtension extends Extension {
         if (target)
             this._seat.warp_pointer(...target);
         this._pace.ticked(answer);
-        if (!this._pace.ticking)
+        if (!this._pace.ticking) {
             this._stopTicking();
+            // A motion between the tick's look and this answer was not told
+            // of: the handler was blocked.
+            const [x, y] = global.get_pointer();
+            if (x !== this._lastPointer[0] || y !== this._lastPointer[1])
+                this._pointerMayMove();
+        }
     }
 }

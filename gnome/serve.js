@@ -37,10 +37,9 @@ export function moveTarget(answer) {
 }
 
 // Ticks while the pointer may move, none while it rests. An answer "rest"
-// with no motion told of since the tick before ends the ticks; motion starts
-// them again. A push against an edge moves no pointer but is told of, so it
-// keeps the ticks going; a jump held back by the lag answers "hold", so it
-// still comes while the pointer stands still.
+// with nothing told of since the tick before (motion at rest, or a new
+// layout) ends the ticks; motion starts them again. A jump held back by the
+// lag answers "hold", so it still comes while the pointer stands still.
 export class TickPace {
     constructor() {
         this.ticking = true; // the first ticks learn where the pointer is

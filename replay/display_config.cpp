@@ -208,11 +208,11 @@ const Value* Property(const Value& dictionary, std::string_view key) {
 }
 
 // A monitor's connector, vendor, product and serial.
-std::vector<std::string> MonitorSpec(const Value& spec) {
+std::vector<std::string> MonitorNames(const Value& names) {
     std::vector<std::string> strings;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (Field(spec, i).kind != Value::Kind::String) NotTheState("a monitor's name expected");
-        strings.push_back(spec.items[i].text);
+        if (Field(names, i).kind != Value::Kind::String) NotTheState("a monitor's name expected");
+        strings.push_back(names.items[i].text);
     }
     return strings;
 }
@@ -254,9 +254,9 @@ std::vector<MonitorRect> LogicalMonitors(const Value& state) {
         // The monitors that show it (more than one when mirrored) all have
         // its size; the first one with a current mode gives it.
         std::optional<Size> size;
-        for (const Value& spec : Items(Field(logical, 5))) {
+        for (const Value& names : Items(Field(logical, 5))) {
             const auto monitor = std::find_if(monitors.begin(), monitors.end(), [&](const Value& m) {
-                return MonitorSpec(Field(m, 0)) == MonitorSpec(spec);
+                return MonitorNames(Field(m, 0)) == MonitorNames(names);
             });
             if (monitor != monitors.end()) size = CurrentMode(*monitor);
             if (size) break;

@@ -10,7 +10,7 @@ namespace {
 
 // Pieces of the answer of GetCurrentState, a((ssss)a(siiddada{sv})a{sv})
 // then a(iiduba(ssss)a{sv}) and a{sv}, as gdbus prints them.
-std::string Spec(const std::string& connector) {
+std::string Names(const std::string& connector) {
     return "('" + connector + "', 'MetaVendor', 'MetaVirtualMonitor', '0x0000')";
 }
 
@@ -18,7 +18,7 @@ std::string Spec(const std::string& connector) {
 // that is not current.
 std::string Monitor(const std::string& connector, int w, int h) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    return "(" + Spec(connector) +
+    return "(" + Names(connector) +
            ", [('4096x2160@60.000', 4096, 2160, 60.0, 1.0, [1.0, 2.0], {'is-current': <false>, 'is-preferred': <true>}), ('" +
            size + "@59.951', " + std::to_string(w) + ", " + std::to_string(h) +
            ", 59.950550079345703, 1.0, [1.0, 1.25, 1.5], {'is-current': <true>})], {'is-builtin': <false>, "
@@ -27,10 +27,10 @@ std::string Monitor(const std::string& connector, int w, int h) {
 
 std::string Logical(int x, int y, const std::string& scale, int transform, bool primary,
                     const std::vector<std::string>& connectors) {
-    std::string specs;
-    for (const auto& connector : connectors) specs += (specs.empty() ? "" : ", ") + Spec(connector);
+    std::string names;
+    for (const auto& connector : connectors) names += (names.empty() ? "" : ", ") + Names(connector);
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + scale + ", uint32 " + std::to_string(transform) +
-           ", " + (primary ? "true" : "false") + ", [" + specs + "], @a{sv} {})";
+           ", " + (primary ? "true" : "false") + ", [" + names + "], @a{sv} {})";
 }
 
 std::string State(const std::vector<std::string>& monitors, const std::vector<std::string>& logicals,

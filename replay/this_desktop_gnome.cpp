@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "desktop/session.h"
 #include "replay/display_config.h"
 #include "replay/this_desktop.h"
 
@@ -114,15 +115,7 @@ bool InGnomeWaylandSession() {
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const char* display = std::getenv("WAYLAND_DISPLAY");
     const bool wayland = (session && std::string_view(session) == "wayland") || (display && *display);
-    // A colon-separated list, such as "ubuntu:GNOME".
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    bool gnome = false;
-    for (std::string_view rest = desktops ? desktops : ""; !gnome && !rest.empty();) {
-        const std::size_t colon = rest.find(':');
-        gnome = rest.substr(0, colon) == "GNOME";
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return wayland && gnome;
+    return wayland && OnGnome();
 }
 
 std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::vector<std::string>& command) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "desktop/checked.h"
+#include "desktop/session.h"
 #include "desktop/x11_desktop.h"
 #include "desktop/x11_motion.h"
 #include "settings/options.h"
@@ -79,19 +80,6 @@ sigset_t HoldStopSignals() {
     return waiting;
 }
 
-// Whether the session's desktop is GNOME: XDG_CURRENT_DESKTOP names it
-// among its colon-separated names (GNOME, ubuntu:GNOME, ...).
-bool OnGnome() {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    if (!desktops) return false;
-    for (std::string_view rest = desktops;;) {
-        const auto colon = rest.find(':');
-        if (rest.substr(0, colon) == "GNOME") return true;
-        if (colon == std::string_view::npos) return false;
-        rest.remove_prefix(colon + 1);
-    }
-}
-
 // Takes all that the server has told so far, on both connections; true when
 // any of it may mean the pointer moved.
 bool TakeWord(murvatel::X11Desktop& desktop, murvatel::X11Motion& motion) {
@@ -116,7 +104,7 @@ int main(int argc, char** argv) {
     // the pointer of the session; running on would only look like working.
     if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
         std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
-        if (OnGnome()) {
+        if (murvatel::OnGnome()) {
             std::fputs("; on GNOME its extension does the work: gnome-extensions enable murvatel@murvatel.github.io "
                        "(from the package gnome-shell-extension-murvatel), then log out and in", stderr);
         }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "desktop/checked.h"
-#include "desktop/day_clock.h"
+#include "desktop/extended.h"
 
 namespace murvatel {
 namespace {

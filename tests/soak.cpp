@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "desktop/checked.h"
-#include "desktop/day_clock.h"
+#include "desktop/extended.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
 #include "tests/allocation_counter.h"

@@ -1,6 +1,6 @@
 #include "unstick/cursor_watch.h"
 
-#include "desktop/day_clock.h"
+#include "desktop/extended.h"
 #include "unstick/crossing_rules.h"
 
 namespace murvatel {

@@ -111,10 +111,7 @@ Extended Extended::operator+(double addend) const {
     Extended smaller(addend);
     if (smaller.significand_ == 0) return larger;
     if (larger.significand_ == 0) return smaller;
-    if (larger.exponent_ < smaller.exponent_ ||
-        (larger.exponent_ == smaller.exponent_ && larger.significand_ < smaller.significand_)) {
-        std::swap(larger, smaller);
-    }
+    if (larger.MagnitudeBelow(smaller)) std::swap(larger, smaller);
     const int gap = larger.exponent_ - smaller.exponent_;
     // The smaller is then below a quarter of the larger's last place (half
     // of the finer last place below a power of two): the sum rounds to the
@@ -143,10 +140,7 @@ bool Extended::operator<(double other) const {
     const Extended right(other);
     const auto sign = [](const Extended& e) { return e.significand_ == 0 ? 0 : e.negative_ ? -1 : 1; };
     if (sign(*this) != sign(right)) return sign(*this) < sign(right);
-    const auto magnitudeBelow = [](const Extended& a, const Extended& b) {
-        return a.exponent_ != b.exponent_ ? a.exponent_ < b.exponent_ : a.significand_ < b.significand_;
-    };
-    return negative_ ? magnitudeBelow(right, *this) : magnitudeBelow(*this, right);
+    return negative_ ? right.MagnitudeBelow(*this) : MagnitudeBelow(right);
 }
 
 Extended::operator double() const {

@@ -29,6 +29,10 @@ private:
     // 64 bits may be inexact.
     Extended(bool negative, std::uint64_t high, std::uint64_t low, bool inexact, int exponent);
 
+    bool MagnitudeBelow(const Extended& other) const {
+        return exponent_ != other.exponent_ ? exponent_ < other.exponent_ : significand_ < other.significand_;
+    }
+
     bool negative_ = false;
     // Zero, or with its top bit set, so that a larger exponent means a
     // larger magnitude.

@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "replay/map.h"
+#include "sim/map/map.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // Side by side, each 200 rows lower than the one before, so that every edge
@@ -30,6 +30,6 @@ BENCHMARK_CAPTURE(Map, FourUhd, FourUhd)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Map, AcrossTheRange, AcrossTheRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim
 
 BENCHMARK_MAIN();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/script.h"
+#include "sim/replay/script.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
 
-    const auto parsed = murvatel::replay::ParseScript(bytes);
-    if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
+    const auto parsed = murvatel::sim::ParseScript(bytes);
+    if (const auto* error = std::get_if<murvatel::sim::ScriptError>(&parsed)) {
         Require(error->line >= 1 && (utf16 || error->line <= lines), "refused with a line number outside the script");
         Require(!error->what.empty(), "refused without a reason");
         return 0;
     }
     Require(utf16 || onlyKnownWords, "accepted a line that is no command");
     std::ostringstream out;
-    murvatel::replay::RunScript(std::get<murvatel::replay::Script>(parsed), size % 2 == 1, out);
+    murvatel::sim::RunScript(std::get<murvatel::sim::Script>(parsed), size % 2 == 1, out);
     return 0;
 }

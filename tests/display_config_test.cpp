@@ -1,11 +1,11 @@
-#include "replay/display_config.h"
+#include "sim/this_desktop/display_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // Pieces of the answer of GetCurrentState, a((ssss)a(siiddada{sv})a{sv})
@@ -155,4 +155,4 @@ TEST(LogicalMonitorsFromState, Refused) {
 }
 
 }  // namespace
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -5,7 +5,7 @@
 // +-2^30); each stop told stuck between monitors or outer by the monitors that
 // face it; the summary line and the verdict's sentences; and the SVG holding
 // exactly the text map's lines, each in a <title>.
-#include "replay/map.h"
+#include "sim/map/map.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 constexpr std::int32_t Max = INT32_MAX;
@@ -748,4 +748,4 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<Ma
 INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);
 
 }  // namespace
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -1,4 +1,4 @@
-#include "replay/serve.h"
+#include "sim/serve/serve.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "desktop/day_clock.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // 16 December 2026, noon, in milliseconds since 30 December 1899.
@@ -97,4 +97,4 @@ TEST(Serve, NothingAnsweredWithoutTicks) {
 }
 
 }  // namespace
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

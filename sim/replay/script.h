@@ -16,7 +16,7 @@
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 struct Options { std::u16string commandLine; };
 struct AddMonitor { MonitorRect rect; };
@@ -66,4 +66,4 @@ std::string RunTick(SimulatedDesktop& desktop, const Settings& settings, WatchSt
 // tick; with printCalls, each tick's desktop calls before its outcome.
 void RunScript(const Script& script, bool printCalls, std::ostream& out);
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

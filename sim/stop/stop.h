@@ -2,7 +2,7 @@
 // on this desktop, as the Start-menu entry "Stop Murvatel" does.
 #pragma once
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // Windows: sends each copy's window the close message, so that it ends
 // with exit code 0 as at a log-off, and ends by force only a copy still
@@ -11,4 +11,4 @@ namespace murvatel::replay {
 // end murvatel there; 2.
 int StopMurvatel();
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

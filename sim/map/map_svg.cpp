@@ -10,9 +10,9 @@
 #include <optional>
 #include <utility>
 
-#include "replay/map.h"
+#include "sim/map/map.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 constexpr double Width = 1200;
@@ -598,4 +598,4 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
     return svg;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -1,9 +1,9 @@
 // --stop on X11, where murvatel is an ordinary process of its user's.
 #include <iostream>
 
-#include "replay/stop.h"
+#include "sim/stop/stop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 int StopMurvatel() {
     std::cerr << "murvatel-sim: --stop is for murvatel.exe on Windows; on X11, pkill -x -u \"$USER\" murvatel "
@@ -11,4 +11,4 @@ int StopMurvatel() {
     return 2;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

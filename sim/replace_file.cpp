@@ -1,4 +1,4 @@
-#include "replay/replace_file.h"
+#include "sim/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@
 #define O_BINARY 0  // POSIX files have no text mode
 #endif
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // Opens a file for writing; with create, it must not exist yet. On Windows
@@ -170,4 +170,4 @@ std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::s
     return ReplaceAtomically(*target, content);
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -15,12 +15,12 @@
 #include <utility>
 
 #include "desktop/session.h"
-#include "replay/display_config.h"
-#include "replay/this_desktop.h"
+#include "sim/this_desktop/display_config.h"
+#include "sim/this_desktop/this_desktop.h"
 
 extern char** environ;
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 struct Ran {
@@ -131,4 +131,4 @@ std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::
     return monitors;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

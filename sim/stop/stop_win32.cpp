@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "replay/stop.h"
+#include "sim/stop/stop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // The class of murvatel.exe's application window (shell/application.cpp),
@@ -133,4 +133,4 @@ int StopMurvatel() {
     return 0;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

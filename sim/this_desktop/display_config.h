@@ -11,7 +11,7 @@
 
 #include "desktop/desktop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // Each logical monitor at its place, its size its monitor's current mode
 // turned by its transform and, in the logical layout mode, divided by its
@@ -19,4 +19,4 @@ namespace murvatel::replay {
 // Or one line that says why the text cannot be read so.
 std::variant<std::vector<MonitorRect>, std::string> LogicalMonitorsFromState(std::string_view text);
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

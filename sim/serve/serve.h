@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // Reads script lines from in until its end and answers each tick at once
 // on out, flushed, with its outcome; the cool-down runs on localClockMs
@@ -20,4 +20,4 @@ namespace murvatel::replay {
 // the exit code: 0.
 int Serve(std::istream& in, std::ostream& out, std::ostream& errors, const std::function<std::int64_t()>& localClockMs);
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

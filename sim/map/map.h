@@ -10,7 +10,7 @@
 
 #include "desktop/desktop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 struct Outcome {
     enum class Kind {
@@ -131,4 +131,4 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
 // "corners".
 std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict);
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "replay/map.h"
-#include "replay/map_place.h"
-#include "replay/replace_file.h"
-#include "replay/script.h"
-#include "replay/serve.h"
-#include "replay/stop.h"
-#include "replay/this_desktop.h"
+#include "sim/map/map.h"
+#include "sim/map_place.h"
+#include "sim/replace_file.h"
+#include "sim/replay/script.h"
+#include "sim/serve/serve.h"
+#include "sim/stop/stop.h"
+#include "sim/this_desktop/this_desktop.h"
 #include "desktop/local_clock.h"
 #include "settings/options.h"
 #include "version.h"
@@ -183,8 +183,8 @@ int RefuseLine(const std::string& scriptName, int line, const std::string& what)
 
 // A map needs at least one monitor, and each with a pixel; none is mapped
 // that would give a verdict on nothing.
-int RefuseEmptyLayout(const std::string& scriptName, const murvatel::replay::Script& script,
-                      const murvatel::replay::Layout& layout) {
+int RefuseEmptyLayout(const std::string& scriptName, const murvatel::sim::Script& script,
+                      const murvatel::sim::Layout& layout) {
     if (layout.monitors.empty()) {
         return RefuseLine(scriptName, std::max(script.lineCount, 1),
                           "the script ends with no monitor to map (a line 'monitor LEFT TOP RIGHT BOTTOM' adds one)");
@@ -212,17 +212,17 @@ int Map(const std::string& svgPath, bool open, const std::vector<murvatel::Monit
         return 1;
     }
     const bool cornersOnly = settings.CornersOnly;
-    const auto map = murvatel::replay::MapLayout(monitors, cornersOnly);
-    const auto verdict = murvatel::replay::Verdict(map, murvatel::replay::MapLayout(monitors, !cornersOnly), cornersOnly);
+    const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
+    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
     if (const auto error =
-            murvatel::replay::ReplaceFile(FilePath(svgPath), murvatel::replay::MapSvg(map, cornersOnly, verdict))) {
+            murvatel::sim::ReplaceFile(FilePath(svgPath), murvatel::sim::MapSvg(map, cornersOnly, verdict))) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
         return 1;
     }
-    std::cout << murvatel::replay::Summary(map);
+    std::cout << murvatel::sim::Summary(map);
     for (const std::string& sentence : verdict) std::cout << sentence << '\n';
     if (open) {
-        if (const auto error = murvatel::replay::OpenWithViewer(FilePath(svgPath))) {
+        if (const auto error = murvatel::sim::OpenWithViewer(FilePath(svgPath))) {
             std::cerr << "murvatel-sim: cannot open " << svgPath << ": " << *error << '\n';
             return 1;
         }
@@ -244,7 +244,7 @@ int Run(const std::vector<std::string>& args) {
             return 0;
         }
         if (arg == "--stop") {
-            return argc == 2 ? murvatel::replay::StopMurvatel() : Refuse("--stop takes no other argument");
+            return argc == 2 ? murvatel::sim::StopMurvatel() : Refuse("--stop takes no other argument");
         }
         if (arg == "--version") {
             std::cout << "murvatel-sim " MURVATEL_VERSION "\n";
@@ -256,7 +256,7 @@ int Run(const std::vector<std::string>& args) {
             thisDesktop = true;
         } else if (arg == "--serve") {
             if (argc != 2) return Refuse("--serve takes no other argument");
-            return murvatel::replay::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
+            return murvatel::sim::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
         } else if (arg == "--open") {
             open = true;
         } else if (arg == "--map") {
@@ -273,14 +273,14 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
-    if (mapPath) mapPath = murvatel::replay::MapPlace(*mapPath, open);
+    if (mapPath) mapPath = murvatel::sim::MapPlace(*mapPath, open);
     if (mapPath && !MayWriteMap(*mapPath)) {
         return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
                       "name of the SVG file to write, as in --map map.svg SCRIPT");
     }
 
     if (thisDesktop) {
-        const auto live = murvatel::replay::ReadThisDesktop();
+        const auto live = murvatel::sim::ReadThisDesktop();
         if (const auto* error = std::get_if<std::string>(&live)) {
             std::cerr << "murvatel-sim: " << *error << '\n';
             return 1;
@@ -307,17 +307,17 @@ int Run(const std::vector<std::string>& args) {
     }
 
     const std::string scriptName = path ? *path : "standard input";
-    const auto parsed = murvatel::replay::ParseScript(*text);
-    if (const auto* error = std::get_if<murvatel::replay::ScriptError>(&parsed)) {
+    const auto parsed = murvatel::sim::ParseScript(*text);
+    if (const auto* error = std::get_if<murvatel::sim::ScriptError>(&parsed)) {
         return RefuseLine(scriptName, error->line, error->what);
     }
-    const auto& script = std::get<murvatel::replay::Script>(parsed);
+    const auto& script = std::get<murvatel::sim::Script>(parsed);
     if (mapPath) {
-        const auto layout = murvatel::replay::FinalLayout(script);
+        const auto layout = murvatel::sim::FinalLayout(script);
         if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
         return Map(*mapPath, open, layout.monitors, layout.commandLine);
     }
-    murvatel::replay::RunScript(script, printCalls, std::cout);
+    murvatel::sim::RunScript(script, printCalls, std::cout);
     return 0;
 }
 
@@ -343,13 +343,13 @@ int wmain(int argc, wchar_t** argv) {
     // --stop) it goes before the work, and what standard error would have
     // said is shown in a message box instead.
     const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
-    const bool consoleGone = (given("--open") || given("--stop")) && murvatel::replay::LetOwnConsoleGo();
+    const bool consoleGone = (given("--open") || given("--stop")) && murvatel::sim::LetOwnConsoleGo();
     std::ostringstream errors;
     std::streambuf* const standardError = consoleGone ? std::cerr.rdbuf(errors.rdbuf()) : nullptr;
     const int code = Run(args);
     if (consoleGone) {
         std::cerr.rdbuf(standardError);
-        if (!errors.str().empty()) murvatel::replay::ShowMessage(errors.str());
+        if (!errors.str().empty()) murvatel::sim::ShowMessage(errors.str());
     }
     return code;
 }

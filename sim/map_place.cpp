@@ -1,4 +1,4 @@
-#include "replay/map_place.h"
+#include "sim/map_place.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 #ifdef _WIN32
@@ -43,4 +43,4 @@ std::string TemporaryFolder() {
 }
 #endif
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

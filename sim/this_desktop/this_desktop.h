@@ -10,7 +10,7 @@
 
 #include "desktop/desktop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // The full monitor rectangles in physical pixels (on GNOME's Wayland
 // session, in its logical pixels), the primary monitor first, then the
@@ -49,4 +49,4 @@ bool LetOwnConsoleGo();
 void ShowMessage(const std::string& text);
 #endif
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

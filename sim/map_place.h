@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // The file to write for --map NAME, with or without --open. NAME and the
 // result are UTF-8 on Windows and bytes elsewhere, as the command line's.
@@ -19,4 +19,4 @@ std::string MapPlace(const std::string& name, bool open);
 // else /tmp.
 std::string TemporaryFolder();
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 // Writes content to a new file beside path (beside the file at the end of
 // path's chain of symbolic links) and renames it over that file, whose mode
@@ -17,4 +17,4 @@ namespace murvatel::replay {
 // failure no new file is left behind and the reason is returned.
 std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content);
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

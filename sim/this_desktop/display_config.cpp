@@ -1,4 +1,4 @@
-#include "replay/display_config.h"
+#include "sim/this_desktop/display_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 struct Failure {
@@ -299,4 +299,4 @@ std::variant<std::vector<MonitorRect>, std::string> LogicalMonitorsFromState(std
     }
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -1,4 +1,4 @@
-#include "replay/script.h"
+#include "sim/replay/script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // Keeps the clock's milliseconds well inside what a double holds exactly.
@@ -326,4 +326,4 @@ void RunScript(const Script& script, bool printCalls, std::ostream& out) {
     if (!settingsRead) readSettings();
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

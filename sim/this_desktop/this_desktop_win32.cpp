@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "desktop/win32_desktop.h"
-#include "replay/this_desktop.h"
+#include "sim/this_desktop/this_desktop.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
     std::vector<MonitorRect> monitors = MonitorsPrimaryFirst();
@@ -57,4 +57,4 @@ void ShowMessage(const std::string& text) {
     MessageBoxW(nullptr, wide.c_str(), L"murvatel-sim", MB_OK | MB_ICONWARNING);
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

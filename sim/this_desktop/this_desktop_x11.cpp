@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "desktop/x11_desktop.h"
-#include "replay/this_desktop.h"
+#include "sim/this_desktop/this_desktop.h"
 
 extern char** environ;
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
     if (InGnomeWaylandSession()) return ReadGnomeDesktop(DisplayConfigCommand);
@@ -85,4 +85,4 @@ std::optional<std::string> OpenWithViewer(const std::filesystem::path& file) {
     return why.empty() ? failure : failure + ": " + why;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

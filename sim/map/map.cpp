@@ -1,4 +1,4 @@
-#include "replay/map.h"
+#include "sim/map/map.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,7 +12,7 @@
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // How far inside the monitor a pushed cursor was on the tick before: well
@@ -388,9 +388,9 @@ std::string Summary(const std::vector<MonitorMap>& map) {
            std::to_string(tally.edge) + '\n';
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 namespace {
 
 // Along a side: a monitor's rows for the left and right sides, its columns
@@ -664,4 +664,4 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     return sentences;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

@@ -1,14 +1,14 @@
-#include "replay/serve.h"
+#include "sim/serve/serve.h"
 
 #include <string>
 #include <variant>
 
 #include "desktop/simulated_desktop.h"
-#include "replay/script.h"
+#include "sim/replay/script.h"
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"
 
-namespace murvatel::replay {
+namespace murvatel::sim {
 
 int Serve(std::istream& in, std::ostream& out, std::ostream& errors, const std::function<std::int64_t()>& localClockMs) {
     SimulatedDesktop desktop;
@@ -53,4 +53,4 @@ int Serve(std::istream& in, std::ostream& out, std::ostream& errors, const std::
     return 0;
 }
 
-}  // namespace murvatel::replay
+}  // namespace murvatel::sim

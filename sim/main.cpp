@@ -200,26 +200,15 @@ int RefuseEmptyLayout(const std::string& scriptName, const murvatel::sim::Script
     return 0;
 }
 
-// Writes the map of the layout, prints its summary and, when asked, opens
-// the picture.
-int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
-        std::u16string_view commandLine) {
-    murvatel::Settings settings;
-    try {
-        settings = murvatel::ReadOptions(commandLine);
-    } catch (const std::exception& error) {
-        std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
-        return 1;
-    }
-    const bool cornersOnly = settings.CornersOnly;
-    const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
-    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
-    if (const auto error =
-            murvatel::sim::ReplaceFile(FilePath(svgPath), murvatel::sim::MapSvg(map, cornersOnly, verdict))) {
+// Writes the picture, prints the summary and the verdict and, when asked,
+// opens the picture.
+int WriteMap(const std::string& svgPath, bool open, const std::vector<murvatel::sim::MonitorMap>& map,
+             const murvatel::sim::DesktopRule& rule, const std::string& svg, const std::vector<std::string>& verdict) {
+    if (const auto error = murvatel::sim::ReplaceFile(FilePath(svgPath), svg)) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
         return 1;
     }
-    std::cout << murvatel::sim::Summary(map);
+    std::cout << murvatel::sim::Summary(map, rule);
     for (const std::string& sentence : verdict) std::cout << sentence << '\n';
     if (open) {
         if (const auto error = murvatel::sim::OpenWithViewer(FilePath(svgPath))) {
@@ -230,6 +219,31 @@ int Map(const std::string& svgPath, bool open, const std::vector<murvatel::Monit
     return 0;
 }
 
+// Writes the map of the layout, prints its summary and, when asked, opens
+// the picture.
+int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
+        std::u16string_view commandLine, const murvatel::sim::DesktopRule& rule) {
+    using murvatel::sim::DesktopKind;
+    if (rule.kind != DesktopKind::Windows) {
+        // Murvatel does not run there: its options count for nothing.
+        const auto map = murvatel::sim::MapLayout(monitors, false, rule);
+        const auto verdict = murvatel::sim::CompositorVerdict(
+            map, rule, murvatel::sim::MapLayout(monitors, false, {rule.kind, 0, false}));
+        return WriteMap(svgPath, open, map, rule, murvatel::sim::MapSvg(map, false, verdict, rule), verdict);
+    }
+    murvatel::Settings settings;
+    try {
+        settings = murvatel::ReadOptions(commandLine);
+    } catch (const std::exception& error) {
+        std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
+        return 1;
+    }
+    const bool cornersOnly = settings.CornersOnly;
+    const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
+    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
+    return WriteMap(svgPath, open, map, rule, murvatel::sim::MapSvg(map, cornersOnly, verdict), verdict);
+}
+
 int Run(const std::vector<std::string>& args) {
     const auto argc = args.size();
     bool printCalls = false;
@@ -237,6 +251,7 @@ int Run(const std::vector<std::string>& args) {
     bool open = false;
     std::optional<std::string> mapPath;
     std::optional<std::string> path;
+    std::optional<murvatel::sim::DesktopRule> desktop;
     for (std::size_t i = 1; i < argc; ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help") {
@@ -259,6 +274,19 @@ int Run(const std::vector<std::string>& args) {
             return murvatel::sim::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
         } else if (arg == "--open") {
             open = true;
+        } else if (arg == "--desktop") {
+            if (i + 1 == argc) return Refuse("--desktop takes the rule, as in --desktop kwin or --desktop wlroots");
+            const std::string words = args[++i];
+            std::vector<std::string_view> split;
+            for (std::size_t at = words.find_first_not_of(" \t"); at != std::string::npos;
+                 at = words.find_first_not_of(" \t", at)) {
+                const std::size_t end = std::min(words.find_first_of(" \t", at), words.size());
+                split.emplace_back(words.data() + at, end - at);
+                at = end;
+            }
+            auto rule = murvatel::sim::ParseDesktopWords(split);
+            if (const auto* error = std::get_if<std::string>(&rule)) return Refuse("--desktop: " + *error);
+            desktop = std::get<murvatel::sim::DesktopRule>(rule);
         } else if (arg == "--map") {
             if (i + 1 == argc || args[i + 1].starts_with("--")) {
                 return Refuse("--map takes the name of the SVG file to write");
@@ -273,6 +301,7 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
+    if (desktop && !mapPath) return Refuse("--desktop goes only with --map");
     if (mapPath) mapPath = murvatel::sim::MapPlace(*mapPath, open);
     if (mapPath && !MayWriteMap(*mapPath)) {
         return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
@@ -286,7 +315,7 @@ int Run(const std::vector<std::string>& args) {
             return 1;
         }
         const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, open, monitors, u"");
+        if (mapPath) return Map(*mapPath, open, monitors, u"", desktop.value_or(murvatel::sim::DesktopRule{}));
         for (const auto& m : monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
@@ -315,7 +344,7 @@ int Run(const std::vector<std::string>& args) {
     if (mapPath) {
         const auto layout = murvatel::sim::FinalLayout(script);
         if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
-        return Map(*mapPath, open, layout.monitors, layout.commandLine);
+        return Map(*mapPath, open, layout.monitors, layout.commandLine, desktop.value_or(layout.desktop));
     }
     murvatel::sim::RunScript(script, printCalls, std::cout);
     return 0;

@@ -1,6 +1,7 @@
 #include "sim/map/compositor_push.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -64,12 +65,17 @@ Point AlmostAt(Point from, Point to) { return {to.x > from.x ? to.x - 1 : to.x, 
 
 }  // namespace
 
-Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, ScreenPoint pixel,
-                       Direction out) {
+Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, std::size_t monitor,
+                       ScreenPoint pixel, Direction out) {
     const Point step{std::int64_t{out.dx} * PushStep, std::int64_t{out.dy} * PushStep};
     Point at{pixel.X, pixel.Y};
-    const std::optional<std::size_t> start = Holder(monitors, at);
-    if (!start) return {Outcome::Kind::Stops};
+    const MonitorRect& start = monitors[monitor];
+    // KWin's overshoot held at the barrier, and the barrier that holds it.
+    struct {
+        double x = 0;
+        double y = 0;
+    } held;
+    int lastBarrier = -1;
     // Each motion either leaves the cursor where it is, for ever, or moves
     // it to a pixel nearer its end; a bounded number of moves along edges
     // comes first.
@@ -78,7 +84,7 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
         if (rule.kind == DesktopKind::Wlroots) {
             const Point to = Holder(monitors, end) ? end : Clamp(end, monitors[Nearest(monitors, end, true)]);
             const std::size_t on = *Holder(monitors, to);
-            if (!Holds(monitors[*start], to)) return Crossed(on, 0);
+            if (!Holds(start, to)) return Crossed(on, 0);
             if (to == at) return {Outcome::Kind::Stops};
             at = to;
             continue;
@@ -87,23 +93,33 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
         const Point to = Clamp(end, monitors[nearest]);
         if (Holds(monitors[nearest], at)) {
             // No barrier within an output.
+            held = {};
             if (to == at) return {Outcome::Kind::Stops};
-            if (!Holds(monitors[*start], to)) return Crossed(*Holder(monitors, to), 0);
+            if (!Holds(start, to)) return Crossed(*Holder(monitors, to), 0);
             at = to;
             continue;
         }
         const MonitorRect& current = monitors[*Holder(monitors, at)];
         const Point back = Clamp(to, current);
         const int barrier = rule.cornerBarrier && NearACorner(back, current) ? CornerBarrierPush : rule.edgeBarrier;
-        if (barrier == 0) return Crossed(*Holder(monitors, to), 0);
-        if (back != at) {
-            at = back;  // held at the barrier, further along the edge
+        if (barrier != lastBarrier) held = {};
+        lastBarrier = barrier;
+        held.x += static_cast<double>(to.x - back.x);
+        held.y += static_cast<double>(to.y - back.y);
+        // Held where it is, the overshoot grows by the same each motion
+        // until it passes the barrier; held further along the edge, the
+        // pointer moves there.
+        if (std::hypot(held.x, held.y) <= barrier && back != at) {
+            // Along an edge that another monitor overlaps, that is a crossing.
+            if (!Holds(start, back)) return Crossed(*Holder(monitors, back), 0);
+            at = back;
             continue;
         }
-        const Point landing = AlmostAt(back, to);
+        held = {};
+        const Point landing = barrier == 0 ? to : AlmostAt(back, to);
         const std::optional<std::size_t> on = Holder(monitors, landing);
         if (!on || landing == at) return {Outcome::Kind::Stops};
-        if (!Holds(monitors[*start], landing)) return Crossed(*on, barrier);
+        if (!Holds(start, landing)) return Crossed(*on, barrier);
         at = landing;
     }
     return {Outcome::Kind::Stops};

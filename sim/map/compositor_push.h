@@ -25,9 +25,11 @@ constexpr int CornerReach = 15;
 constexpr int CornerBarrierPush = 2000;
 
 // What the compositor of `rule` (Kwin or Wlroots) does to a cursor at
-// `pixel` pushed in `out` for ever: Crosses with the monitor it lands on,
-// numbered from 1, and the barrier's push it takes first (0 for none), or
-// Stops when it stays on its monitor for ever. KWin, motion by motion:
+// `pixel` of monitor `monitor` (counted from 0) pushed in `out` for ever:
+// Crosses when it leaves that monitor, with the monitor it lands on,
+// numbered from 1 (the first listed that holds the pixel), and the
+// barrier's push it takes first (0 for none); or Stops when it stays on
+// the monitor for ever. KWin, motion by motion:
 // the output nearest the motion's end (by squared distance to its pixels,
 // the first listed on a tie) holds it, both axes clamped into it; when that
 // output does not hold the cursor already, the cursor is clamped back onto
@@ -36,7 +38,7 @@ constexpr int CornerBarrierPush = 2000;
 // beyond, and is dropped where that lies on no output. wlroots: a motion
 // that ends on no output ends at the closest pixel of the closest output
 // (the last listed on a tie), with no barrier.
-Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, ScreenPoint pixel,
-                       Direction out);
+Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, std::size_t monitor,
+                       ScreenPoint pixel, Direction out);
 
 }  // namespace murvatel::sim

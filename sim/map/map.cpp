@@ -332,8 +332,9 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
     // holds the next pixel out, and elsewhere the watch decides; by a
     // compositor's rule the compositor alone decides.
     const bool windows = rule.kind == DesktopKind::Windows;
+    std::size_t mapped = 0;  // the monitor whose edges are mapped
     const PixelOutcome edgeOutcome = [&](ScreenPoint pixel, Direction out) {
-        if (!windows) return CompositorPush(monitors, rule, pixel, out);
+        if (!windows) return CompositorPush(monitors, rule, mapped, pixel, out);
         if (const MonitorHandle beyond = Beyond(desktop, pixel, out); beyond != MonitorHandle::None) {
             return Outcome{Outcome::Kind::Crosses, Number(beyond)};
         }
@@ -343,6 +344,7 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
     std::vector<MonitorMap> map;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const MonitorRect& rect = monitors[i];
+        mapped = i;
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
@@ -354,7 +356,7 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
             const bool faced = !Facing(monitors, i, corner).empty();
             monitor.corners.push_back(
                 windows ? CornerOutcome(desktop, settings, rect, corner, faced)
-                        : Classified(CompositorPush(monitors, rule, CornerPixel(rect, corner), Outward(corner)), faced));
+                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)), faced));
         }
     }
     return map;

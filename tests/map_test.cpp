@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -899,7 +900,81 @@ TEST_P(CompositorMapTest, HoldsTheLinesWorkedOutByHand) {
     EXPECT_EQ(summary.find("carried"), std::string::npos) << summary;
 }
 
+// The picture: every place titled with its line, nothing carried in the
+// legend, and a row and a look of their own for barrier crossings, drawn
+// dotted in a colour of their own, exactly where the map has them.
+TEST_P(CompositorMapTest, ThePictureDrawsEveryLineAndTheBarrierCrossingsApart) {
+    const CompositorCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, false, c.rule);
+    const std::string svg = MapSvg(map, false, {}, c.rule);
+    auto drawn = Titles(svg);
+    auto lines = Lines(Summary(map, c.rule));
+    lines.pop_back();
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(drawn, lines);
+    EXPECT_EQ(svg.find("data-legend=\"carried\""), std::string::npos);
+    EXPECT_NE(svg.find(std::string("by ") + RuleName(c.rule.kind) + "'s own rule"), std::string::npos);
+    const bool held = Summary(map, c.rule).find(" after ") != std::string::npos;
+    EXPECT_EQ(svg.find("data-legend=\"crosses after\"") != std::string::npos, held);
+    // Each edge bar's stroke and dashes, by the line in its title.
+    const std::regex bar(R"re(<line ([^>]*)>[^<]*<title>edge ([^<]+)</title>)re");
+    int bars = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it, ++bars) {
+        const std::string attributes = (*it)[1], line = (*it)[2];
+        const bool after = line.find(" after ") != std::string::npos;
+        EXPECT_EQ(attributes.find("stroke=\"#e6b800\"") != std::string::npos, after) << line;
+        EXPECT_EQ(attributes.find("stroke-dasharray=\"2.00 3.00\"") != std::string::npos, after) << line;
+    }
+    EXPECT_GT(bars, 0);
+}
+
 void PrintTo(const CompositorCase& test, std::ostream* out) { *out << test.name; }
+
+// The sentences of a compositor's map, with the counts worked out by hand.
+TEST(CompositorVerdict, SaysTheRuleWhatSticksAndWhatHelps) {
+    const std::vector<MonitorRect> diagonal = {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}};
+    const std::vector<MonitorRect> shorter = {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}};
+    const auto verdict = [](const std::vector<MonitorRect>& monitors, const DesktopRule& rule) {
+        return CompositorVerdict(MapLayout(monitors, false, rule), rule,
+                                 MapLayout(monitors, false, {rule.kind, 0, false}));
+    };
+    const std::string kwinDefaults = "Judged by KWin's rule (KDE Plasma on Wayland), with the edge barrier at 100 pixels "
+                                     "and the corner barrier on: Murvatel does not run there, and KWin alone decides "
+                                     "where the pointer goes.";
+    const std::string screenEdges = "In System Settings, on the Screen Edges page (under Mouse & Touchpad in Plasma 6), "
+                                    "turning \"Corner barrier\" off and setting \"Edge barrier\" to 0 lets the pointer "
+                                    "across at once there";
+    const std::string arrangement = "only the arrangement helps: in the display settings, line the monitors up so that "
+                                    "their edges meet there; a push crosses wherever they meet, and beside a shorter "
+                                    "neighbour only a step that overshoots the rows or columns between reaches it.";
+    // Held: both corners (corner barrier) and the 9 pixels of 2's top and
+    // left edges next to its corner (they slide onto it); nothing sticks
+    // with the barriers off.
+    EXPECT_EQ(verdict(diagonal, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer crosses only after a barrier's push at 2 corners and 18 edge pixels.",
+                                        screenEdges + ", and then it sticks nowhere between these monitors."}));
+    // Stuck: 1's top-right corner and rows 1..190 of its right edge, with
+    // the barriers off too; held: 1's bottom-right and 2's left corners, 1's
+    // rows 191..1078 (888), 2's left rows 201..1078 (878) and the 9 pixels
+    // of 2's top edge next to its corner.
+    EXPECT_EQ(verdict(shorter, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer sticks for ever between monitors at 1 corner and 190 edge pixels.",
+                                        "It crosses only after a barrier's push at 3 corners and 1775 edge pixels.",
+                                        screenEdges + "; it would still stick at 1 corner and 190 edge pixels.",
+                                        "Where it sticks even with both barriers off, " + arrangement}));
+    // wlroots: row 190 ties and goes to 2 as well.
+    EXPECT_EQ(verdict(shorter, Wlroots),
+              (std::vector<std::string>{"Judged by the wlroots rule (sway, Hyprland): a motion that would leave every "
+                                        "monitor ends at the closest point of the closest one, with no barrier; "
+                                        "Murvatel does not run there.",
+                                        "The pointer sticks for ever between monitors at 1 corner and 189 edge pixels.",
+                                        "Where it sticks, " + arrangement}));
+    EXPECT_EQ(verdict(diagonal, KwinBarriersOff)[1],
+              "The pointer crosses at once wherever it is pushed from one of these monitors toward another.");
+}
 INSTANTIATE_TEST_SUITE_P(Layouts, CompositorMapTest, testing::ValuesIn(CompositorCases), CaseName<CompositorCase>);
 
 // KWin's pointer motion by motion, the long way: positions and the

@@ -756,7 +756,7 @@ std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, c
                             Places(tally.stuck.corners, tally.stuck.pixels) + '.');
     }
     if (Any(tally.held)) {
-        sentences.push_back("It crosses only after a barrier's push at " +
+        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") + " crosses only after a barrier's push at " +
                             Places(tally.held.corners, tally.held.pixels) + '.');
     }
     const Stuck still = CountCompositor(barriersOff).stuck;
@@ -771,9 +771,8 @@ std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, c
                                         : ", and then it sticks nowhere between these monitors."));
     }
     if (Any(still)) {
-        sentences.push_back(std::string("Where it sticks ") + (kwin ? "even with both barriers off" : "") +
-                            (kwin ? ", " : "") +
-                            "only the arrangement helps: in the display settings, line the monitors up so that "
+        sentences.push_back(std::string("Where it sticks") + (kwin ? " even with both barriers off" : "") +
+                            ", only the arrangement helps: in the display settings, line the monitors up so that "
                             "their edges meet there; a push crosses wherever they meet, and beside a shorter "
                             "neighbour only a step that overshoots the rows or columns between reaches it.");
     }

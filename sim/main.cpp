@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
-       murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
+       murvatel-sim --map FILE.svg [--open] [--desktop RULE] [SCRIPT | --this-desktop]
        murvatel-sim --serve
        murvatel-sim --stop
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
@@ -83,6 +83,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    nothing written, when the script leaves no monitor or a
                    monitor with no pixel, or FILE.svg is a file that is not
                    a map murvatel-sim wrote (a script, say)
+  --desktop RULE   with --map: judge by this desktop rule instead of the
+                   script's (the words of a desktop line after "desktop",
+                   as in --desktop "kwin corner-barrier off")
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
@@ -113,6 +116,13 @@ script gives the settings line alone):
   wait MS             advance the clock by MS milliseconds
   tick [X Y]          put the cursor at (X, Y), or leave it, run one tick; 50 ms pass
   fail GetCursorPos | fail GetMonitorInfoW   the next such call fails
+  desktop windows | desktop wlroots | desktop kwin [edge-barrier N] [corner-barrier on|off]
+                      the rule the map judges by: Windows' (the default, also
+                      X11's and GNOME's), or the compositor's own, pushed in
+                      10-pixel motions, where OUTCOME may be crosses K after N
+                      (after N pixels of a barrier's push) and nothing is
+                      carried; KWin's defaults are 100 and on (the ticks of a
+                      replay still run through Murvatel's rules)
 
 Outcomes: rest, off, none, move X Y, hold X Y, error MESSAGE,
 nocursor (the position could not be read), nomonitorinfo (the monitor's

@@ -78,18 +78,23 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    mapped. A pixel that overlapping monitors share is listed
                    and drawn on the edge of each, with the outcome of the
                    monitor the watch takes for it: the first one listed that
-                   holds it. Exit 1 when FILE.svg cannot be written or the
-                   options would stop Murvatel from starting; exit 2, with
-                   nothing written, when the script leaves no monitor or a
-                   monitor with no pixel, or FILE.svg is a file that is not
-                   a map murvatel-sim wrote (a script, say)
+                   holds it. Exit 1 when FILE.svg cannot be written (in a
+                   folder that others may write to, such as /tmp, a link is
+                   not followed, and a FIFO, device or socket not written
+                   into) or the options would stop Murvatel from starting;
+                   exit 2, with nothing written, when the script leaves no
+                   monitor or a monitor with no pixel, or FILE.svg is a file
+                   that is not a map murvatel-sim wrote (a script, say) or
+                   cannot be looked at
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
                    the map kept. With --open, a FILE.svg without a folder
-                   goes into the user's temporary folder (Windows' TMP or
-                   TEMP, elsewhere $TMPDIR, else /tmp); without --open, into
-                   the current folder
+                   goes into a new folder of the user's alone, made under
+                   $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and kept there
+                   (on Windows into the user's temporary folder, TMP or
+                   TEMP); the last line names it. Without --open, into the
+                   current folder
   --serve          answer each tick of the script on standard input at once
                    with its outcome line, flushed, on the local clock (the
                    helper of the GNOME Shell extension); options, monitor

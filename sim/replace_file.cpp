@@ -40,9 +40,9 @@ int OpenForWriting(const std::filesystem::path& path, bool create) {
 }
 
 #ifndef _WIN32
-// Whether others than its owner may write into the folder (the current
-// folder when the name is empty), as into /tmp. What is there may be
-// theirs, put there for this program to follow or to write into.
+// Whether every user may write into the folder (the current folder when
+// the name is empty), as into /tmp. What is there may be another user's,
+// put there for this program to follow or to write into.
 bool OthersMayWrite(const std::filesystem::path& folder) {
     struct stat info;
     return stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_IWOTH);
@@ -51,7 +51,7 @@ bool OthersMayWrite(const std::filesystem::path& folder) {
 // Why path is neither followed nor written into: a symbolic link, a FIFO, a
 // device or a socket in a folder that others may write to. Nothing for a
 // regular file, a folder, or nothing there yet.
-std::optional<std::string> TheirsPerhaps(const std::filesystem::path& path) {
+std::optional<std::string> RefusedInSharedFolder(const std::filesystem::path& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return std::nullopt;
     if (!OthersMayWrite(path.parent_path())) return std::nullopt;
@@ -118,7 +118,7 @@ std::variant<std::filesystem::path, std::string> FinalTarget(std::filesystem::pa
 #else
     // As many links as the system itself follows before it calls it a loop.
     for (int link = 0; link < 40; ++link) {
-        if (auto why = TheirsPerhaps(path)) return *std::move(why);
+        if (auto why = RefusedInSharedFolder(path)) return *std::move(why);
         std::error_code error;
         if (!std::filesystem::is_symlink(path, error)) return path;
         const auto target = std::filesystem::read_symlink(path, error);

@@ -229,6 +229,10 @@ if [ "${#sim[@]}" -eq 1 ]; then
     XDG_RUNTIME_DIR=$work/runtime viewer 4 --map bare.svg --open "$example.script"
     check "a map in its own folder that the viewer cannot open is named in full in the message, and kept" \
         eval 'placed "$work/runtime" 1 && test "${err%%: xdg-open*}" = "murvatel-sim: cannot open $(cat "$work/opened")"'
+    mkdir "$work/unwritten"
+    XDG_RUNTIME_DIR= TMPDIR=$work/unwritten viewer 0 --map .. --open "$example.script"
+    check "a map that cannot be written into its new folder leaves no folder behind, and is not opened" \
+        test "$code" -eq 1 -a -z "$(ls -A "$work/unwritten")" -a ! -e "$work/opened"
     XDG_RUNTIME_DIR= TMPDIR=$work/missing-runtime viewer 0 --map bare.svg --open "$example.script"
     check "no folder can be made for the map: exit 1, one line, nothing opened" \
         test "$code" -eq 1 -a -z "$out" -a ! -e "$work/opened" \

@@ -53,7 +53,9 @@ MapFolder MakeMapFolder() {
     std::string parent = Parent();
     if (!parent.ends_with('/')) parent += '/';
     std::string folder = parent + "murvatel-map-XXXXXX";
-    if (!mkdtemp(folder.data())) return {{}, "cannot make a folder for the map in " + parent + ": " + std::strerror(errno)};
+    if (!mkdtemp(folder.data())) {
+        return {{}, "cannot make a folder for the map in " + parent + ": " + std::strerror(errno)};
+    }
     return {folder + '/', {}, true};
 }
 #endif

@@ -70,7 +70,8 @@ std::optional<std::string> RefusedInSharedFolder(const std::filesystem::path& pa
 // replaced as a file: a regular file, or nothing there yet; and nothing
 // where path leads (target) into a folder that others may write to, where
 // what is there by the time it is opened may be theirs.
-std::optional<int> OpenInPlace(const std::filesystem::path& path, [[maybe_unused]] const std::filesystem::path& target) {
+std::optional<int> OpenInPlace(const std::filesystem::path& path,
+                               [[maybe_unused]] const std::filesystem::path& target) {
 #ifdef _WIN32
     // Asked through an open handle, since a device such as NUL is known by
     // its handle, not its name; and kept open, since a pipe opened twice

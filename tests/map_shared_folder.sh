@@ -5,14 +5,11 @@
 # is there; a name without a folder, with --open, goes into a new folder of
 # the user's alone instead, whatever is at that name. The other user is a
 # numeric uid that no account has, taken with setpriv, so only root runs
-# these checks: otherwise it says why and exits with 77 (a skip).
+# these checks: otherwise (also under fakeroot, or where that uid cannot be
+# taken) it says why and exits with 77 (a skip).
 # Usage: map_shared_folder.sh SOURCE_DIR SIM
 set -uo pipefail
 source_dir=$1 sim=$2
-if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
-    echo "SKIP  another user's link and FIFO are made as a second uid, which takes root and setpriv"
-    exit 77
-fi
 source "$source_dir/scripts/lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/murvatel-shared.XXXXXX")
 reader=""
@@ -22,14 +19,17 @@ chmod 755 "$work"  # the other user reaches the shared folder inside
 other=50000  # a uid and gid of no account and no group
 while getent passwd "$other" >/dev/null || getent group "$other" >/dev/null; do other=$((other + 1)); done
 as_other() { setpriv --reuid="$other" --regid="$other" --clear-groups "$@"; }
-
-example=$source_dir/examples/offset_monitors
-# The shared folder is the other user's, so that a kernel that hides links
-# in such folders from all but their owners (fs.protected_symlinks) still
-# lets murvatel-sim see where the other user's link leads.
+# The shared folder is the other user's, so that a kernel that lets a link
+# in such a folder be followed only by the link's owner or the folder's
+# (fs.protected_symlinks) still shows murvatel-sim where the link leads.
 shared=$work/shared
 mkdir -m 1777 "$shared"
-chown "$other:$other" "$shared"
+if [ "$(id -u)" -ne 0 ] || ! chown "$other:$other" "$shared" 2>/dev/null || ! as_other true 2>/dev/null; then
+    echo "SKIP  another user's link and FIFO are made as a second uid, which takes root (and setpriv)"
+    exit 77
+fi
+
+example=$source_dir/examples/offset_monitors
 # What the other user's link leads to: the user's own older map, which
 # murvatel-sim would replace if it followed the link.
 mkdir "$work/mine"

@@ -74,7 +74,7 @@ TEST(Serve, LinesItCannotServeAreToldAndSkipped) {
     const Served served = ServeLines(std::string(DiagonalLayout) +
                                 "\n# a comment\nclock 46372.5\nwait 100\nfail GetCursorPos\nfail GetMonitorInfoW\n"
                                 "tick 1880\ntick 1880 x\nmonitor 0 0\njump 1 2\ntick 1880 1079\r\n  tick\t1919  1079  \n"
-                                "options \xff\ntick\n");
+                                "options \xff\ntick\ndesktop kwin\n");
     EXPECT_EQ(served.out, "none\nmove 1921 1081\nrest\n");
     EXPECT_EQ(served.errors,
               "error 5: 'clock' is refused when serving: the clock and the desktop are the system's\n"
@@ -85,7 +85,8 @@ TEST(Serve, LinesItCannotServeAreToldAndSkipped) {
               "error 10: not a whole number: 'x'\n"
               "error 11: 'monitor' takes 4 numbers, not 2\n"
               "error 12: unknown word 'jump'\n"
-              "error 15: invalid UTF-8\n");
+              "error 15: invalid UTF-8\n"
+              "error 17: 'desktop' is refused when serving: the clock and the desktop are the system's\n");
     EXPECT_EQ(served.code, 0);
 }
 

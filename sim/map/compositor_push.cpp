@@ -30,14 +30,17 @@ std::optional<std::size_t> Holder(const std::vector<MonitorRect>& monitors, Poin
 }
 
 // The monitor nearest the point by squared distance to its closest pixel;
-// on a tie the first listed, or with lastOnTie the last.
+// on a tie the first listed, or with lastOnTie the last. In floating point,
+// as the compositors reckon it, since across the whole coordinate range the
+// square outgrows 64 bits.
 std::size_t Nearest(const std::vector<MonitorRect>& monitors, Point p, bool lastOnTie) {
     std::size_t best = 0;
-    std::int64_t bestDistance = -1;
+    double bestDistance = -1;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         if (monitors[i].Left >= monitors[i].Right || monitors[i].Top >= monitors[i].Bottom) continue;
         const Point c = Clamp(p, monitors[i]);
-        const std::int64_t distance = (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y);
+        const auto dx = static_cast<double>(c.x - p.x), dy = static_cast<double>(c.y - p.y);
+        const double distance = dx * dx + dy * dy;
         if (bestDistance < 0 || distance < bestDistance || (lastOnTie && distance == bestDistance)) {
             best = i;
             bestDistance = distance;

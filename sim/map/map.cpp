@@ -648,14 +648,16 @@ std::optional<Moved> Helps(const std::vector<MonitorRect>& monitors, const Leave
     return Moved{cornersOnly ? std::move(with) : std::move(without), std::move(leftWithout.unreached)};
 }
 
-// What helps between monitor `fixed` and monitor `moved`, whose sides meet
-// on a line with `stretches` of places beside it that no rule reaches.
+// What helps between two monitors: the sentences, and, where a move is
+// advised, what the layout moved so leaves.
 struct Advice {
     std::vector<std::string> sentences;
     bool noArrangement = false;  // no arrangement lines them up
     std::vector<Place> unreached;  // what the layout moved as advised leaves, without "corners"
 };
 
+// What helps between monitor `fixed` and monitor `moved`, whose sides meet
+// on a line with `stretches` of places beside it that no rule reaches.
 // When their extents along the line overlap by all of the shorter one, no
 // arrangement lines their whole edges up. Otherwise a shift that makes
 // them overlap by all of it: the least, else the one that lines up their
@@ -690,8 +692,9 @@ Advice PairAdvice(const std::vector<MonitorRect>& monitors, const Leaves& before
     const std::string start = rows ? "top" : "left";
     const std::string end = rows ? "bottom" : "right";
 
-    // The candidates, in the order they are tried: the monitors moved
-    // together, the one of the pair among them, and the shift of `moved`.
+    // The moves tried, in order: the monitors moved together, the one of
+    // the pair among them, and the shift of `moved` that lines the two up
+    // (`fixed` moves the opposite way).
     struct Candidate {
         std::vector<std::size_t> together;
         std::size_t mover;

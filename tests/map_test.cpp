@@ -3,8 +3,10 @@
 // there on seeded random small layouts (touching, gapped, overlapping, nested
 // and identical monitors, at the origin, at both ends of the range and across
 // +-2^30); each stop told stuck between monitors or outer by the monitors that
-// face it; the summary line and the verdict's sentences; and the SVG holding
-// exactly the text map's lines, each in a <title>.
+// face it; the summary line and the verdict's sentences, every move it
+// advises applied and the moved layout judged pixel by pixel, on a table and
+// on random layouts; and the SVG holding exactly the text map's lines, each
+// in a <title>.
 #include "sim/map/map.h"
 
 #include <gtest/gtest.h>

@@ -569,13 +569,16 @@ Stopped StoppedOn(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
         for (const EdgeRun& run : map[i].runs) {  // one pixel each
             file(run.outcome.kind, {i, static_cast<int>(run.side), run.From - (Horizontal(run.side) ? r.Left : r.Top)});
         }
-        for (std::size_t c = 0; c < map[i].corners.size(); ++c) file(map[i].corners[c].kind, {i, 4 + static_cast<int>(c), 0});
+        for (std::size_t c = 0; c < map[i].corners.size(); ++c) {
+            file(map[i].corners[c].kind, {i, 4 + static_cast<int>(c), 0});
+        }
     }
     return stopped;
 }
 
 bool SharePixels(const MonitorRect& a, const MonitorRect& b) {
-    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
 // Whether a cursor gets from monitor `a` onto `b` in one step: they share a
@@ -585,15 +588,18 @@ bool SharePixels(const MonitorRect& a, const MonitorRect& b) {
 bool Steps(const MonitorRect& a, const MonitorRect& b, bool corners) {
     if (a.Left >= a.Right || a.Top >= a.Bottom || b.Left >= b.Right || b.Top >= b.Bottom) return false;
     if (SharePixels(a, b)) return true;
-    const auto onB = [&](std::int64_t x, std::int64_t y) { return b.Left <= x && x < b.Right && b.Top <= y && y < b.Bottom; };
+    const auto onB = [&](std::int64_t x, std::int64_t y) {
+        return b.Left <= x && x < b.Right && b.Top <= y && y < b.Bottom;
+    };
     for (std::int64_t x = a.Left; x < a.Right; ++x) {
         if (onB(x, std::int64_t{a.Top} - 1) || onB(x, a.Bottom)) return true;
     }
     for (std::int64_t y = a.Top; y < a.Bottom; ++y) {
         if (onB(std::int64_t{a.Left} - 1, y) || onB(a.Right, y)) return true;
     }
-    return corners && (onB(std::int64_t{a.Left} - 1, std::int64_t{a.Top} - 1) || onB(a.Right, std::int64_t{a.Top} - 1) ||
-                       onB(a.Right, a.Bottom) || onB(std::int64_t{a.Left} - 1, a.Bottom));
+    const std::int64_t left = std::int64_t{a.Left} - 1;
+    const std::int64_t top = std::int64_t{a.Top} - 1;
+    return corners && (onB(left, top) || onB(a.Right, top) || onB(a.Right, a.Bottom) || onB(left, a.Bottom));
 }
 
 // For each monitor, the monitors a cursor gets to from it over any others,
@@ -627,8 +633,8 @@ struct Move {
 };
 
 std::optional<Move> AdvisedMove(const std::string& sentence) {
-    static const std::regex advice(
-        R"(^In the display settings, move monitors? ([0-9, and]+) (up|down|left|right) by ([0-9]+) pixels?, so that .* up with monitor [0-9]+'s\.$)");
+    static const std::regex advice(R"(^In the display settings, move monitors? ([0-9, and]+) (up|down|left|right) )"
+                                   R"(by ([0-9]+) pixels?, so that .* up with monitor [0-9]+'s\.$)");
     std::smatch match;
     if (!std::regex_match(sentence, match, advice)) return std::nullopt;
     Move move;
@@ -656,8 +662,9 @@ std::vector<MonitorRect> Applied(std::vector<MonitorRect> monitors, const Move& 
 // The tally that a sentence "Moved so, ..." gives.
 std::optional<Tally> MovedTally(const std::string& sentence) {
     if (sentence == "Moved so, the cursor would not stick between these monitors.") return Tally{};
-    static const std::regex carried(
-        R"(^Moved so, Murvatel would carry the cursor (at ([0-9]+) of ([0-9]+) corners?)?( and )?(along ([0-9]+) of ([0-9]+) edge pixels?)? where it would still stick between monitors\.$)");
+    static const std::regex carried(R"(^Moved so, Murvatel would carry the cursor (at ([0-9]+) of ([0-9]+) corners?)?)"
+                                    R"(( and )?(along ([0-9]+) of ([0-9]+) edge pixels?)? )"
+                                    R"(where it would still stick between monitors\.$)");
     std::smatch match;
     if (!std::regex_match(sentence, match, carried)) return std::nullopt;
     const auto read = [&](int group) { return match[group].matched ? std::stoll(match[group]) : 0; };
@@ -810,7 +817,8 @@ const VerdictCase VerdictCases[] = {
      {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 1078 edge pixels where it would stick between "
       "monitors.",
       "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
-      "In the display settings, move monitor 1 down by 200 pixels, so that its top and bottom line up with monitor 2's.",
+      "In the display settings, move monitor 1 down by 200 pixels, so that its top and bottom line up with monitor "
+      "2's.",
       "Moved so, the cursor would not stick between these monitors.",
       "The cursor sticks on 880 rows at the top of monitor 3's left edge, above monitor 1."}},
     // Under the laptop's right end only monitor 1 stays, its first 553
@@ -840,8 +848,9 @@ const VerdictCase VerdictCases[] = {
     // Two columns of two, the right one 200 rows lower: monitor 2 alone
     // would leave a gap above monitor 4, monitor 1 would overlap monitor 3,
     // and monitor 2 with monitor 3 would overlap monitor 1.
-    {"two offset columns", {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {0, 1080, 1920, 2160}, {1920, 1280, 3840, 2360}},
-     false, {0, 2, 0, 398},
+    {"two offset columns",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {0, 1080, 1920, 2160}, {1920, 1280, 3840, 2360}}, false,
+     {0, 2, 0, 398},
      {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}}, {},
      {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 398 edge pixels where it would stick between "
       "monitors.",
@@ -936,10 +945,11 @@ TEST_P(VerdictTest, SaysWhatTheReplayedPushesShowAndWhatHelps) {
     const std::vector<std::string> verdict =
         Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly);
     EXPECT_EQ(verdict, c.sentences);
-    const auto advised = std::find_if(verdict.begin(), verdict.end(), [](const std::string& s) { return AdvisedMove(s); });
-    EXPECT_EQ(ScriptOf(advised == verdict.end() ? std::vector<MonitorRect>{} : Applied(c.monitors, *AdvisedMove(*advised)),
-                       c.cornersOnly),
-              ScriptOf(c.moved, c.cornersOnly));
+    const auto advised =
+        std::find_if(verdict.begin(), verdict.end(), [](const std::string& s) { return AdvisedMove(s).has_value(); });
+    const std::vector<MonitorRect> moved =
+        advised == verdict.end() ? std::vector<MonitorRect>{} : Applied(c.monitors, *AdvisedMove(*advised));
+    EXPECT_EQ(ScriptOf(moved, c.cornersOnly), ScriptOf(c.moved, c.cornersOnly));
     CheckEveryAdvisedMove(c.monitors, c.cornersOnly, verdict);
 }
 
@@ -1014,7 +1024,8 @@ TEST(AdviceOnRandomLayouts, NoAdvisedMoveOverlapsCutsOffOrLeavesMoreStuck) {
                 monitors.push_back({0, 0, width, height});
                 continue;
             }
-            const MonitorRect by = monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))];
+            const MonitorRect by =
+                monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))];
             if (pick(0, 15) == 0) {
                 monitors.push_back(by);
                 continue;
@@ -1031,13 +1042,13 @@ TEST(AdviceOnRandomLayouts, NoAdvisedMoveOverlapsCutsOffOrLeavesMoreStuck) {
             }
             r.Right = r.Left + width;
             r.Bottom = r.Top + height;
-            if (std::none_of(monitors.begin(), monitors.end(), [&](const MonitorRect& m) { return SharePixels(m, r); })) {
-                monitors.push_back(r);
-            }
+            const auto overlaps = [&](const MonitorRect& m) { return SharePixels(m, r); };
+            if (std::none_of(monitors.begin(), monitors.end(), overlaps)) monitors.push_back(r);
         }
         const bool cornersOnly = pick(0, 1) == 1;
-        moves += CheckEveryAdvisedMove(
-            monitors, cornersOnly, Verdict(MapLayout(monitors, cornersOnly), MapLayout(monitors, !cornersOnly), cornersOnly));
+        const std::vector<std::string> verdict =
+            Verdict(MapLayout(monitors, cornersOnly), MapLayout(monitors, !cornersOnly), cornersOnly);
+        moves += CheckEveryAdvisedMove(monitors, cornersOnly, verdict);
     }
     EXPECT_GT(moves, 100);  // so that the layouts do get advice
 }

@@ -101,7 +101,7 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    line, flushed: its outcome on the local clock, or
                    "error WHAT" when the line is refused; options, monitor
                    and clear lines may come at any time; clock, wait, fail,
-                   bad lines and lines over 4096 bytes get
+                   desktop, bad lines and lines over 4096 bytes get
                    "error LINE: WHAT" on standard error and are skipped;
                    exit 0 at the end of input
   --stop           Windows: end your running copies of murvatel.exe on this

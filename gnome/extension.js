@@ -11,7 +11,7 @@ import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 
 import {Helper, INSTALL_ADVICE, defaultPlaces, findHelper} from './helper.js';
-import {TickPace, layoutLines, optionsLine} from './serve.js';
+import {TickPace, layoutLines, optionsLine, passesRightwardBarrier} from './serve.js';
 
 // The key where the extension leaves what keeps its helper from serving,
 // for the preferences page to show; empty while it serves.
@@ -28,6 +28,15 @@ function pointerSeat() {
 // Meta.CursorTracker.get_for_display().
 function cursorTracker() {
     return global.backend.get_cursor_tracker?.() ?? Meta.CursorTracker.get_for_display(global.display);
+}
+
+// Whether a jump passes the barrier that the top bar sets on the primary
+// monitor's right edge, across its rows (layout.js, the same from 45 to 51).
+function passesTopBarBarrier(from, to) {
+    const primary = Main.layoutManager.primaryMonitor;
+    const height = Main.layoutManager.panelBox.height;
+    return Boolean(primary) && height > 0 && passesRightwardBarrier(from, to,
+        {x: primary.x + primary.width, top: primary.y, bottom: primary.y + height});
 }
 
 function nowMs() {
@@ -110,7 +119,7 @@ export default class MurvatelExtension extends Extension {
     // Only now does it look at the pointer: never without a helper that serves.
     _helperReady() {
         this._tell('');
-        this._pace = new TickPace();
+        this._pace = new TickPace(passesTopBarBarrier);
         this._lookWhenDue();
     }
 

@@ -36,6 +36,19 @@ export function moveTarget(answer) {
     return words ? [Number(words[1]), Number(words[2])] : null;
 }
 
+// Whether the straight way from one point to another passes rightwards
+// through a vertical barrier at x, from top to bottom, which holds the
+// pointer from moving right: the top bar's on the primary monitor's right
+// edge. Mutter stops a warp through it on the barrier's line, which may
+// be a neighbour's first column, so the shell's barrier would not hold the
+// pointer as it does a motion.
+export function passesRightwardBarrier([fromX, fromY], [toX, toY], {x, top, bottom}) {
+    if (fromX >= x || toX < x)
+        return false;
+    const y = fromY + (toY - fromY) * (x - fromX) / (toX - fromX);
+    return y >= top && y <= bottom;
+}
+
 function samePoint(a, b) {
     return a !== null && a[0] === b[0] && a[1] === b[1];
 }
@@ -50,13 +63,18 @@ function samePoint(a, b) {
 // TICK_MS apart, so motion costs at most one look a period; word that comes
 // between a look and its answer brings the next look once the answer is in.
 //
-// GNOME Shell's own pointer barriers (a hot corner, the top bar's edge) may
-// refuse a jump: the next look finds the pointer short of the target. Then
-// the helper is not asked again while the pointer stands where the barrier
-// held it, as it would answer the same jump; the next motion to another
-// place asks again.
+// Where GNOME Shell's own pointer barriers stand (a hot corner, the top
+// bar's edge), the shell wins. A jump that would pass one the shell does not
+// stop on its own (jumpBlocked) is not made; one it refuses is found by the
+// next look, which finds the pointer short of the target. Either way the
+// helper is not asked again while the pointer stands there, as it would
+// answer the same jump; the next motion to another place asks again.
 export class TickPace {
-    constructor() {
+    // jumpBlocked(from, to): whether a jump between those points would pass
+    // a barrier of the shell.
+    constructor(jumpBlocked = () => false) {
+        this._jumpBlocked = jumpBlocked;
+        this._lookedAt = null;
         this._due = true; // the first look learns where the pointer is
         this._lastLookMs = -Infinity;
         this._asking = false;
@@ -88,6 +106,7 @@ export class TickPace {
         if (samePoint(this._heldAt, [x, y]))
             return null;
         this._heldAt = null;
+        this._lookedAt = [x, y];
         this._asking = true;
         return tickLine(x, y);
     }
@@ -97,8 +116,12 @@ export class TickPace {
     answered(answer) {
         this._asking = false;
         this._jumpTo = moveTarget(answer);
-        if (this._jumpTo || answer.startsWith('hold '))
+        if (this._jumpTo && this._jumpBlocked(this._lookedAt, this._jumpTo)) {
+            this._heldAt = this._lookedAt;
+            this._jumpTo = null;
+        } else if (this._jumpTo || answer.startsWith('hold ')) {
             this._due = true;
+        }
         return this._jumpTo;
     }
 }

@@ -7,7 +7,7 @@ import Gio from 'gi://Gio';
 import System from 'system';
 
 import {check, finishChecks} from './checks.js';
-import {TickPace, layoutLines, moveTarget, optionsLine, tickLine} from '../gnome/serve.js';
+import {TickPace, layoutLines, moveTarget, optionsLine, passesRightwardBarrier, tickLine} from '../gnome/serve.js';
 
 const [sim] = System.programArgs;
 
@@ -73,6 +73,23 @@ for (const [answer, expected] of answerCases) {
         JSON.stringify(read) === JSON.stringify(expected) ? '' : `read ${JSON.stringify(read)}`);
 }
 
+// The top bar's barrier of a primary monitor 1920 wide with a top bar 32
+// rows high, and jumps that pass it or not, worked out by hand: where the
+// straight way meets x 1920.
+const topBar = {x: 1920, top: 0, bottom: 32};
+const barrierCases = [
+    ['from its top row onto a neighbour two rows lower, meeting the line at y 1', [1919, 0], [1921, 2], true],
+    ['from the top bar\'s last row, meeting the line at its end, y 32', [1919, 31], [1921, 33], true],
+    ['from below the top bar', [1919, 40], [1921, 42], false],
+    ['from the top bar\'s rows steeply down, meeting the line below them at y 32.5', [1919, 30], [1923, 40], false],
+    ['leftwards, which the barrier lets through', [1921, 2], [1919, 0], false],
+    ['short of the line', [1918, 0], [1919, 5], false],
+];
+for (const [name, from, to, passes] of barrierCases) {
+    check(`a jump ${name} ${passes ? 'passes' : 'does not pass'} the top bar's barrier`,
+        passesRightwardBarrier(from, to, topBar) === passes ? '' : `from ${from} to ${to}`);
+}
+
 // The pace through a sequence of events, each worked out by hand:
 // "told", "look@MS X Y" (what it sends, or "-" for nothing), "answer WORDS"
 // (where it moves the pointer, or "-"), and "next@MS", in how many ms it
@@ -100,9 +117,14 @@ const paceCases = [
     ['after a refused jump, motion to another place asks again',
         ['look@0 1919 1079', 'answer move 1921 1081', 'look@50 1919 1079', 'told', 'look@100 1918 1079'],
         'tick 1919 1079 | 1921,1081 | - | tick 1918 1079'],
+    ['a jump through a barrier the shell would not hold is not made, nor asked for again while the pointer stands there',
+        ['look@0 1919 0', 'answer move 1921 2', 'next@100', 'told', 'look@100 1919 0', 'told', 'look@150 1918 0'],
+        'tick 1919 0 | - | - | - | tick 1918 0'],
 ];
+// Jumps from the top row pass a barrier.
+const blocked = from => from[1] === 0;
 for (const [name, events, expected] of paceCases) {
-    const pace = new TickPace();
+    const pace = new TickPace(blocked);
     const seen = [];
     for (const event of events) {
         const [, what, ms, rest] = /^(\w+)(?:@(\d+))? ?(.*)$/.exec(event);

@@ -86,9 +86,8 @@ async function timeToEnd(seen) {
     return ended ? Date.now() - started : 'never';
 }
 
-// The real helper, saying its protocol version first as murvatel-sim
-// --serve is to.
-const realHelper = () => standIn('real', `echo version 1\nexec '${sim}' "$@"`);
+// The real helper, murvatel-sim --serve, which says its protocol version first.
+const realHelper = () => standIn('real', `exec '${sim}' "$@"`);
 
 const tests = [
     async function places() {

@@ -98,12 +98,15 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (on Windows into the user's temporary folder, TMP or
                    TEMP); the last line names it. Without --open, into the
                    current folder
-  --serve          answer each tick of the script on standard input at once
-                   with its outcome line, flushed, on the local clock (the
-                   helper of the GNOME Shell extension); options, monitor
-                   and clear lines may come at any time; clock, wait, fail
-                   and bad lines get "error LINE: WHAT" on standard error
-                   and are skipped; exit 0 at the end of input
+  --serve          the helper of the GNOME Shell extension: say "version 1"
+                   (the version of its lines) first, then answer each tick
+                   line of the script on standard input at once with one
+                   line, flushed: its outcome on the local clock, or
+                   "error WHAT" when the line is refused; options, monitor
+                   and clear lines may come at any time; clock, wait, fail,
+                   desktop, bad lines and lines over 4096 bytes get
+                   "error LINE: WHAT" on standard error and are skipped;
+                   exit 0 at the end of input
   --stop           Windows: end your running copies of murvatel.exe on this
                    desktop, each first with the close message, by force
                    only after 2 s without an answer; exit 1 when one does

@@ -3,8 +3,10 @@
 // there on seeded random small layouts (touching, gapped, overlapping, nested
 // and identical monitors, at the origin, at both ends of the range and across
 // +-2^30); each stop told stuck between monitors or outer by the monitors that
-// face it; the summary line and the verdict's sentences; and the SVG holding
-// exactly the text map's lines, each in a <title>.
+// face it; the summary line and the verdict's sentences, every move it
+// advises applied and the moved layout judged pixel by pixel, on a table and
+// on random layouts; and the SVG holding exactly the text map's lines, each
+// in a <title>.
 #include "sim/map/map.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,13 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "desktop/checked.h"
@@ -548,6 +553,196 @@ std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, boo
     });
 }
 
+// A place on a monitor, named on the monitor itself so that it keeps its
+// name when the monitor moves: the monitor's index, its side (0 to 3, in
+// the order of Side) or corner (4 to 7), and along a side the column or row
+// counted from the monitor's left or top.
+using Spot = std::tuple<std::size_t, int, std::int64_t>;
+
+// Where the pushes replayed through the watch leave the cursor stopped
+// between monitors, and of those where no rule reaches it or the rules
+// overflow.
+struct Stopped {
+    std::set<Spot> stuck;
+    std::set<Spot> unreached;
+};
+
+Stopped StoppedOn(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    Stopped stopped;
+    const std::vector<MonitorMap> map = WatchedMap(monitors, cornersOnly);
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const auto file = [&](Outcome::Kind kind, const Spot& spot) {
+            if (kind == Outcome::Kind::Stops || kind == Outcome::Kind::Error) stopped.unreached.insert(spot);
+            if (kind == Outcome::Kind::Stops || kind == Outcome::Kind::Error || kind == Outcome::Kind::Carried) {
+                stopped.stuck.insert(spot);
+            }
+        };
+        const MonitorRect& r = map[i].rect;
+        for (const EdgeRun& run : map[i].runs) {  // one pixel each
+            file(run.outcome.kind, {i, static_cast<int>(run.side), run.From - (Horizontal(run.side) ? r.Left : r.Top)});
+        }
+        for (std::size_t c = 0; c < map[i].corners.size(); ++c) {
+            file(map[i].corners[c].kind, {i, 4 + static_cast<int>(c), 0});
+        }
+    }
+    return stopped;
+}
+
+bool SharePixels(const MonitorRect& a, const MonitorRect& b) {
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+// Whether a cursor gets from monitor `a` onto `b` in one step: they share a
+// pixel, or a pixel of b lies straight beyond some pixel of a's outermost
+// rows and columns, or (`corners`) diagonally beyond a corner pixel of a.
+// Looked at pixel by pixel.
+bool Steps(const MonitorRect& a, const MonitorRect& b, bool corners) {
+    if (a.Left >= a.Right || a.Top >= a.Bottom || b.Left >= b.Right || b.Top >= b.Bottom) return false;
+    if (SharePixels(a, b)) return true;
+    const auto onB = [&](std::int64_t x, std::int64_t y) {
+        return b.Left <= x && x < b.Right && b.Top <= y && y < b.Bottom;
+    };
+    for (std::int64_t x = a.Left; x < a.Right; ++x) {
+        if (onB(x, std::int64_t{a.Top} - 1) || onB(x, a.Bottom)) return true;
+    }
+    for (std::int64_t y = a.Top; y < a.Bottom; ++y) {
+        if (onB(std::int64_t{a.Left} - 1, y) || onB(a.Right, y)) return true;
+    }
+    const std::int64_t left = std::int64_t{a.Left} - 1;
+    const std::int64_t top = std::int64_t{a.Top} - 1;
+    return corners && (onB(left, top) || onB(a.Right, top) || onB(a.Right, a.Bottom) || onB(left, a.Bottom));
+}
+
+// For each monitor, the monitors a cursor gets to from it over any others,
+// as a label shared by all of them.
+std::vector<std::size_t> Reached(const std::vector<MonitorRect>& monitors, bool corners) {
+    std::vector<std::size_t> label(monitors.size(), monitors.size());
+    for (std::size_t start = 0; start < monitors.size(); ++start) {
+        if (label[start] != monitors.size()) continue;
+        std::vector<std::size_t> todo = {start};
+        label[start] = start;
+        while (!todo.empty()) {
+            const std::size_t at = todo.back();
+            todo.pop_back();
+            for (std::size_t next = 0; next < monitors.size(); ++next) {
+                if (label[next] == monitors.size() &&
+                    (Steps(monitors[at], monitors[next], corners) || Steps(monitors[next], monitors[at], corners))) {
+                    label[next] = start;
+                    todo.push_back(next);
+                }
+            }
+        }
+    }
+    return label;
+}
+
+// A move the verdict advises, read back from its sentence.
+struct Move {
+    std::vector<std::size_t> monitors;  // indices
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+};
+
+std::optional<Move> AdvisedMove(const std::string& sentence) {
+    static const std::regex advice(R"(^In the display settings, move monitors? ([0-9, and]+) (up|down|left|right) )"
+                                   R"(by ([0-9]+) pixels?, so that .* up with monitor [0-9]+'s\.$)");
+    std::smatch match;
+    if (!std::regex_match(sentence, match, advice)) return std::nullopt;
+    Move move;
+    const std::string numbers = match[1];
+    static const std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(numbers.begin(), numbers.end(), number); it != std::sregex_iterator(); ++it) {
+        move.monitors.push_back(std::stoul(it->str()) - 1);
+    }
+    const auto by = static_cast<std::int32_t>(std::stol(match[3]));
+    const std::string way = match[2];
+    (way == "up" || way == "down" ? move.dy : move.dx) = way == "up" || way == "left" ? -by : by;
+    return move;
+}
+
+std::vector<MonitorRect> Applied(std::vector<MonitorRect> monitors, const Move& move) {
+    for (const std::size_t i : move.monitors) {
+        monitors.at(i).Left += move.dx;
+        monitors.at(i).Right += move.dx;
+        monitors.at(i).Top += move.dy;
+        monitors.at(i).Bottom += move.dy;
+    }
+    return monitors;
+}
+
+// The tally that a sentence "Moved so, ..." gives.
+std::optional<Tally> MovedTally(const std::string& sentence) {
+    if (sentence == "Moved so, the cursor would not stick between these monitors.") return Tally{};
+    static const std::regex carried(R"(^Moved so, Murvatel would carry the cursor (at ([0-9]+) of ([0-9]+) corners?)?)"
+                                    R"(( and )?(along ([0-9]+) of ([0-9]+) edge pixels?)? )"
+                                    R"(where it would still stick between monitors\.$)");
+    std::smatch match;
+    if (!std::regex_match(sentence, match, carried)) return std::nullopt;
+    const auto read = [&](int group) { return match[group].matched ? std::stoll(match[group]) : 0; };
+    return Tally{read(2), read(3), read(6), read(7)};
+}
+
+// Applies each move the verdict advises to the layout and checks the moved
+// layout the long way, as a user who followed the advice would find it: no
+// two monitors share pixels unless they did before, and those that did (a
+// mirrored screen) moved together; the cursor still gets from every monitor to every one
+// it got to before, stepping across sides alone and also across corners;
+// with "corners" and without, it stops nowhere it did not stop before and
+// no rule fails to reach it anywhere it reached it before; without
+// "corners" fewer places are left that no rule reaches; and the sentence
+// after the move tells what the moved layout's replayed pushes give.
+// Returns how many moves the verdict advises.
+int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool cornersOnly,
+                          const std::vector<std::string>& verdict) {
+    int moves = 0;
+    for (std::size_t s = 0; s < verdict.size(); ++s) {
+        const std::optional<Move> move = AdvisedMove(verdict[s]);
+        if (!move) continue;
+        ++moves;
+        const std::vector<MonitorRect> moved = Applied(monitors, *move);
+        const auto together = [&](std::size_t i) {
+            return std::find(move->monitors.begin(), move->monitors.end(), i) != move->monitors.end();
+        };
+        const std::string context = verdict[s] + '\n' + ScriptOf(monitors, cornersOnly);
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            for (std::size_t j = i + 1; j < moved.size(); ++j) {
+                if (SharePixels(moved[i], moved[j]) || SharePixels(monitors[i], monitors[j])) {
+                    EXPECT_TRUE(SharePixels(monitors[i], monitors[j]) && together(i) == together(j))
+                        << "monitors " << i + 1 << " and " << j + 1 << " overlap, or part, after " << context;
+                }
+            }
+        }
+        for (const bool corners : {false, true}) {
+            const std::vector<std::size_t> was = Reached(monitors, corners);
+            const std::vector<std::size_t> is = Reached(moved, corners);
+            for (std::size_t i = 0; i < monitors.size(); ++i) {
+                for (std::size_t j = i + 1; j < monitors.size(); ++j) {
+                    EXPECT_TRUE(was[i] != was[j] || is[i] == is[j])
+                        << "monitor " << j + 1 << " cut off from " << i + 1 << (corners ? " even at corners" : "")
+                        << " after " << context;
+                }
+            }
+        }
+        for (const bool corners : {false, true}) {
+            const Stopped before = StoppedOn(monitors, corners);
+            const Stopped after = StoppedOn(moved, corners);
+            const auto within = [](const std::set<Spot>& a, const std::set<Spot>& b) {
+                return std::includes(b.begin(), b.end(), a.begin(), a.end());
+            };
+            EXPECT_TRUE(within(after.stuck, before.stuck)) << "new places stuck after " << context;
+            EXPECT_TRUE(within(after.unreached, before.unreached)) << "new places unreached after " << context;
+            if (!corners) {
+                EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no better after " << context;
+            }
+        }
+        EXPECT_EQ(s + 1 < verdict.size() ? MovedTally(verdict[s + 1]) : std::nullopt,
+                  Count(WatchedMap(moved, cornersOnly)))
+            << context;
+    }
+    return moves;
+}
+
 // Each layout's verdict, with what sticks on it (and, where a move is
 // advised, on the layout moved so) as the pushes replayed through the
 // watch give it, the counts in the sentences worked out by hand from the
@@ -613,17 +808,91 @@ const VerdictCase VerdictCases[] = {
       "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
       "In the display settings, move monitor 2 up by 200 pixels, so that its top and bottom line up with monitor 1's.",
       "Moved so, the cursor would not stick between these monitors."}},
-    // Moving monitor 2 up parts it from monitor 3, which touched it only at
-    // a corner.
+    // Moving monitor 2 up, by 144 or 200, would part it from monitor 3,
+    // which touches it only at a corner, and leave both corners stuck;
+    // moving monitor 1 down keeps that corner.
     {"offset neighbours, the example layout", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
-     false, {2, 4, 0, 342}, {{0, 0, 1920, 1080}, {1920, 56, 3200, 1080}, {3200, 1224, 4480, 2024}}, {0, 3, 0, 55},
+     false, {2, 4, 0, 342}, {{0, 144, 1920, 1224}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}}, {2, 3, 0, 55},
      {"Murvatel carries the cursor at 2 of 4 corners and along 0 of 342 edge pixels where it would stick between "
       "monitors.",
       "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
       "The cursor sticks on 144 rows at the bottom of monitor 2's left edge, below monitor 1.",
-      "In the display settings, move monitor 2 up by 144 pixels, so that its bottom lines up with monitor 1's.",
-      "Moved so, Murvatel would carry the cursor at 0 of 3 corners and along 0 of 55 edge pixels where it would still "
+      "In the display settings, move monitor 1 down by 144 pixels, so that its bottom lines up with monitor 2's.",
+      "Moved so, Murvatel would carry the cursor at 2 of 3 corners and along 0 of 55 edge pixels where it would still "
       "stick between monitors."}},
+    // Monitors 2 and 3 stand on each other beside monitor 1: moving either
+    // to line up with monitor 1 would put it over the other. Moved down,
+    // monitor 1 lines up with monitor 2, and monitor 3's left edge faces
+    // nothing, so the stretch there is cleared by the same move.
+    {"two stacked monitors beside one", {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {1920, -880, 3840, 200}},
+     false, {0, 2, 0, 1078}, {{0, 200, 1920, 1280}, {1920, 200, 3840, 1280}, {1920, -880, 3840, 200}}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 1078 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitor 1 down by 200 pixels, so that its top and bottom line up with monitor "
+      "2's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 880 rows at the top of monitor 3's left edge, above monitor 1."}},
+    // Under the laptop's right end only monitor 1 stays, its first 553
+    // columns and bottom-left corner stuck; monitor 2's bottom edge then
+    // faces nothing.
+    {"a laptop under a pair", {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {1237, 1080, 2603, 1848}}, false,
+     {0, 2, 0, 2472}, {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {554, 1080, 1920, 1848}}, {0, 1, 0, 553},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 2472 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 1237 columns at the left end of monitor 1's bottom edge, left of monitor 3.",
+      "In the display settings, move monitor 3 left by 683 pixels, so that its right lines up with monitor 1's.",
+      "Moved so, Murvatel would carry the cursor at 0 of 1 corner and along 0 of 553 edge pixels where it would still "
+      "stick between monitors.",
+      "The cursor sticks on 1237 columns at the right end of monitor 2's bottom edge, right of monitor 3."}},
+    // A mirrored pair moves as one.
+    {"mirrored panels beside an offset monitor",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {1920, 200, 3840, 1280}}, false, {0, 3, 0, 597},
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}}, {},
+     {"Murvatel carries the cursor at 0 of 3 corners and along 0 of 597 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitors 2 and 3 up by 200 pixels, so that monitor 2's top and bottom line up "
+      "with monitor 1's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 3's left edge, below monitor 1."}},
+    // Two columns of two, the right one 200 rows lower: monitor 2 alone
+    // would leave a gap above monitor 4, monitor 1 would overlap monitor 3,
+    // and monitor 2 with monitor 3 would overlap monitor 1.
+    {"two offset columns",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {0, 1080, 1920, 2160}, {1920, 1280, 3840, 2360}}, false,
+     {0, 2, 0, 398},
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 398 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "In the display settings, move monitors 2 and 4 up by 200 pixels, so that monitor 2's top and bottom line up "
+      "with monitor 1's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 4's left edge, below monitor 3."}},
+    // Two monitors above a laptop, apart: monitor 3 lines up with the
+    // laptop's left end; but monitor 2 moved onto the laptop would overlap
+    // monitor 3, the laptop moved under monitor 2 would leave monitor 3
+    // touching none, and moved with monitor 3 it would put monitor 3 over
+    // monitor 2.
+    {"two monitors apart above a laptop", {{0, 0, 1920, 1080}, {1720, -1080, 3640, 0}, {-400, -1920, 680, 0}}, false,
+     {0, 4, 0, 6154}, {{0, 0, 1920, 1080}, {1720, -1080, 3640, 0}, {0, -1920, 1080, 0}}, {0, 3, 0, 5355},
+     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 6154 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 1040 columns of monitor 1's top edge between monitors 3 and 2.",
+      "The cursor sticks on 400 columns at the left end of monitor 3's bottom edge, left of monitor 1.",
+      "In the display settings, move monitor 3 right by 400 pixels, so that its left lines up with monitor 1's.",
+      "Moved so, Murvatel would carry the cursor at 0 of 3 corners and along 0 of 5355 edge pixels where it would "
+      "still stick between monitors.",
+      "The cursor sticks on 1720 columns at the right end of monitor 2's bottom edge, right of monitor 1.",
+      "No single arrangement lines monitors 1 and 2 up without overlapping monitors, cutting one off or making the "
+      "cursor stick elsewhere: the stretches beside them stay.",
+      "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\".",
+      "1 corner and 1078 edge pixels of monitor 2 face monitor 3, and 1 corner and 1918 edge pixels of monitor 3 face "
+      "monitor 2, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the display "
+      "settings is what helps there."}},
     {"a portrait monitor beside a landscape one", {{0, 0, 1080, 1920}, {1080, 400, 3000, 1480}}, false,
      {0, 2, 0, 838}, {}, {},
      {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 838 edge pixels where it would stick between "
@@ -685,8 +954,15 @@ TEST_P(VerdictTest, SaysWhatTheReplayedPushesShowAndWhatHelps) {
     if (!c.moved.empty()) {
         EXPECT_EQ(Count(WatchedMap(c.moved, c.cornersOnly)), c.stuckMoved);
     }
-    EXPECT_EQ(Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly),
-              c.sentences);
+    const std::vector<std::string> verdict =
+        Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly);
+    EXPECT_EQ(verdict, c.sentences);
+    const auto advised =
+        std::find_if(verdict.begin(), verdict.end(), [](const std::string& s) { return AdvisedMove(s).has_value(); });
+    const std::vector<MonitorRect> moved =
+        advised == verdict.end() ? std::vector<MonitorRect>{} : Applied(c.monitors, *AdvisedMove(*advised));
+    EXPECT_EQ(ScriptOf(moved, c.cornersOnly), ScriptOf(c.moved, c.cornersOnly));
+    CheckEveryAdvisedMove(c.monitors, c.cornersOnly, verdict);
 }
 
 // Layouts of 1 to 5 monitors, 1 to 60 pixels a side, in a box of 140 x 140
@@ -735,6 +1011,58 @@ TEST(MapAgainstTheWatch, EveryPixelHasTheOutcomeOfATickPushedThere) {
         ASSERT_EQ(PixelLines(MapLayout(monitors, cornersOnly)), PixelLines(WatchedMap(monitors, cornersOnly)))
             << ScriptOf(monitors, cornersOnly);
     }
+}
+
+// Layouts of 2 to 4 monitors, each new one put against a side of one
+// already there, sharing a stretch of it or meeting it at a corner alone,
+// overlapping none, or now and then a copy of one (a mirrored screen);
+// sizes often shared, so that some offsets can be lined up, and small, so
+// that every pixel can be replayed. Every move advised must help, judged
+// the long way on the moved layout.
+TEST(AdviceOnRandomLayouts, NoAdvisedMoveOverlapsCutsOffOrLeavesMoreStuck) {
+    std::mt19937 random(20261217);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    constexpr std::int32_t Sizes[][2] = {{48, 27}, {48, 27}, {27, 48}, {36, 36}};
+    int moves = 0;
+    for (int layout = 0; layout < 400; ++layout) {
+        std::vector<MonitorRect> monitors;
+        for (const std::int32_t count = pick(2, 4); static_cast<std::int32_t>(monitors.size()) < count;) {
+            const std::int32_t kind = pick(0, 5);
+            const std::int32_t width = kind < 4 ? Sizes[kind][0] : pick(8, 60);
+            const std::int32_t height = kind < 4 ? Sizes[kind][1] : pick(8, 60);
+            if (monitors.empty()) {
+                monitors.push_back({0, 0, width, height});
+                continue;
+            }
+            const MonitorRect by =
+                monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))];
+            if (pick(0, 15) == 0) {
+                monitors.push_back(by);
+                continue;
+            }
+            // Right of it, left of it, below it or above it.
+            const std::int32_t side = pick(0, 3);
+            MonitorRect r;
+            if (side < 2) {
+                r.Left = side == 0 ? by.Right : by.Left - width;
+                r.Top = pick(by.Top - height, by.Bottom);
+            } else {
+                r.Top = side == 2 ? by.Bottom : by.Top - height;
+                r.Left = pick(by.Left - width, by.Right);
+            }
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+            const auto overlaps = [&](const MonitorRect& m) { return SharePixels(m, r); };
+            if (std::none_of(monitors.begin(), monitors.end(), overlaps)) monitors.push_back(r);
+        }
+        const bool cornersOnly = pick(0, 1) == 1;
+        const std::vector<std::string> verdict =
+            Verdict(MapLayout(monitors, cornersOnly), MapLayout(monitors, !cornersOnly), cornersOnly);
+        moves += CheckEveryAdvisedMove(monitors, cornersOnly, verdict);
+    }
+    EXPECT_GT(moves, 100);  // so that the layouts do get advice
 }
 
 // The case's name as a test name: letters and digits, the rest underscores.

@@ -124,11 +124,13 @@ std::string Summary(const std::vector<MonitorMap>& map, const DesktopRule& rule 
 // between monitors Murvatel carries; which of the two ways, with "corners"
 // or without, to run it, when the map drawn the other way (`otherWay`)
 // carries differently; where the stretches that no rule reaches lie, and
-// what helps there: beside a monitor that touches the side, the least move
-// that lines the two up, with what the layout moved so would still leave,
-// or, where their extents already overlap by all of the shorter one, that
-// no arrangement does; across a gap, closing it; and where the rules
-// overflow.
+// what helps there: beside a monitor that touches the side, a move of one
+// or two monitors that lines the two up, whose layout, mapped again,
+// overlaps no monitors anew, cuts none off, sticks nowhere new and leaves
+// fewer places that no rule reaches, with what that layout would still
+// leave; where no move does, or their extents already overlap by all of
+// the shorter one, that no arrangement does; across a gap, closing it; and
+// where the rules overflow.
 std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
                                  bool cornersOnly);
 

@@ -110,9 +110,9 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
         lastBarrier = barrier;
         held.x += static_cast<double>(to.x - back.x);
         held.y += static_cast<double>(to.y - back.y);
-        // Held where it is, the overshoot grows by the same each motion
-        // until it passes the barrier; held further along the edge, the
-        // pointer moves there.
+        // Held further along the edge, the pointer moves there; held where
+        // it is, the overshoot grows by the same each motion, so this motion
+        // is the one that at last passes the barrier.
         if (std::hypot(held.x, held.y) <= barrier && back != at) {
             // Along an edge that another monitor overlaps, that is a crossing.
             if (!Holds(start, back)) return Crossed(*Holder(monitors, back), 0);

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -506,12 +507,16 @@ std::string PixelLines(const std::vector<MonitorMap>& map) {
     return lines;
 }
 
-// The map as the watch gives it, every side pixel and corner pushed out by
-// hand, each stop told apart as outer or stuck between monitors.
-std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+// How a pixel of a monitor (counted from 0) is pushed out by hand: in
+// `out`, from an edge or a corner.
+using HandPush = std::function<Outcome(std::size_t monitor, ScreenPoint pixel, Direction out, bool edge)>;
+
+// The map that pushing every side pixel and corner out by hand gives, each
+// stop told apart as outer or stuck between monitors.
+std::vector<MonitorMap> PushedMap(const std::vector<MonitorRect>& monitors, const HandPush& push) {
     std::vector<MonitorMap> map;
     const auto pushed = [&](std::size_t self, ScreenPoint pixel, Direction out, bool edge) {
-        Outcome outcome = PushedByHand(monitors, cornersOnly, pixel, out, edge);
+        Outcome outcome = push(self, pixel, out, edge);
         if (outcome.kind == Outcome::Kind::Stops && !StuckBetweenMonitors(monitors, self, out)) {
             outcome.kind = Outcome::Kind::Outer;
         }
@@ -539,6 +544,13 @@ std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, boo
         }
     }
     return map;
+}
+
+// The map as the watch gives it.
+std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    return PushedMap(monitors, [&](std::size_t, ScreenPoint pixel, Direction out, bool edge) {
+        return PushedByHand(monitors, cornersOnly, pixel, out, edge);
+    });
 }
 
 // A place on a monitor, named on the monitor itself so that it keeps its
@@ -1073,6 +1085,384 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<MapCase>);
 INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);
+
+}  // namespace
+}  // namespace murvatel::sim
+
+namespace murvatel::sim {
+namespace {
+
+constexpr DesktopRule KwinDefaults{DesktopKind::Kwin, 100, true};
+constexpr DesktopRule KwinBarriersOff{DesktopKind::Kwin, 0, false};
+constexpr DesktopRule Wlroots{DesktopKind::Wlroots};
+
+// A compositor's map against lines worked out by hand from its rule: a push
+// is a run of 10-pixel motions outward (10 along both axes at a corner).
+// KWin takes the output nearest a motion's end (squared distance to its
+// closest pixel, the first listed on a tie) and clamps into it; an output
+// that does not hold the pointer yet sends it back to the closest pixel of
+// its own, where the barrier holds it (2000 within 15 of a corner of the
+// output it is on, counting the corner at its right and bottom bounds,
+// else the edge barrier); the motion that passes it lands almost its whole
+// length on, dropped where that is on no output. wlroots: the closest pixel
+// of the closest output, the last listed on a tie, no barrier.
+struct CompositorCase {
+    const char* name;
+    std::vector<MonitorRect> monitors;
+    DesktopRule rule;
+    std::vector<const char*> lines;  // lines the map must hold
+};
+
+const CompositorCase CompositorCases[] = {
+    // The end (1929,1089) lies on 2; clamped back it is 1's corner pixel,
+    // 2 from the corner (1920,1080): the corner barrier; almost the whole
+    // motion lands on (1928,1088), on 2. Rows 1071..1078 of the right edge
+    // end nearer 2 ((1080-y)^2 < 100), slide to the corner pixel and there
+    // land on (1928,1079), on nothing: dropped for ever; no monitor faces
+    // the side, so outer.
+    {"kwin diagonal corner",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     KwinDefaults,
+     {"corner 1 bottom-right crosses 2 after 2000", "edge 1 right 1..1078 outer", "corner 2 top-left crosses 1 after 2000"}},
+    // No barrier: the motion ends where the clamp put it, on 2; rows
+    // 1071..1078 end nearer 2 and land on (1929,1080).
+    {"kwin diagonal corner, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     KwinBarriersOff,
+     {"corner 1 bottom-right crosses 2", "edge 1 right 1..1070 outer", "edge 1 right 1071..1078 crosses 2"}},
+    // Row 1070 ties at 10 px from both, and the last listed, 2, wins.
+    {"wlroots diagonal corner",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     Wlroots,
+     {"corner 1 bottom-right crosses 2", "edge 1 right 1..1069 outer", "edge 1 right 1070..1078 crosses 2"}},
+    // Beside 2 every row is held: within 15 of 1's corners (rows 1..14:
+    // 1 + y <= 15; rows 1066..1078: 1 + 1080 - y <= 15) by the corner
+    // barrier, between by the edge barrier. The top-right corner's motion
+    // ends at (1929,-10), nearer 2's (1929,1): it slides to (1919,1), is
+    // held there by the corner barrier, then lands on (1928,1).
+    {"kwin neighbour 1 row shorter",
+     {{0, 0, 1920, 1080}, {1920, 1, 3840, 1080}},
+     KwinDefaults,
+     {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 1 right 15..1065 crosses 2 after 100", "edge 1 right 1066..1078 crosses 2 after 2000",
+      "corner 1 bottom-right crosses 2 after 2000"}},
+    // 2 starting two rows lower: from the corner the pointer slides to
+    // (1919,2) and waits out the corner barrier; row 1 as well. 2's left
+    // edge: rows 3..17 lie within 15 of its corner (1920,2), rows 1067..1079
+    // of (1920,1082); row 1080 ends nearer 1 ((1910,1079), 1 away), slides
+    // up to (1920,1079) and waits there too.
+    {"kwin neighbour 2 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
+     KwinDefaults,
+     {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 2 left 3..17 crosses 1 after 2000", "edge 2 left 18..1066 crosses 1 after 100",
+      "edge 2 left 1067..1080 crosses 1 after 2000", "corner 1 bottom-right crosses 2 after 2000"}},
+    {"kwin neighbour 2 rows shorter, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
+     KwinBarriersOff,
+     {"corner 1 top-right crosses 2", "edge 1 right 1..1078 crosses 2", "edge 2 left 3..1080 crosses 1"}},
+    // Rows 1..189 end 100 from 1 and more than 100 from 2's (1929,200); row
+    // 190 ties, and 1 is listed first: they stay for ever, facing 2. Rows
+    // 191..199 slide to (1919,200), 201 from 1's top-right corner: the edge
+    // barrier. The corner's motion ends nearest 1 itself: stuck, facing 2.
+    {"kwin neighbour 200 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     KwinDefaults,
+     {"corner 1 top-right stops", "edge 1 right 1..190 stops", "edge 1 right 191..1065 crosses 2 after 100",
+      "edge 1 right 1066..1078 crosses 2 after 2000"}},
+    {"kwin neighbour 200 rows shorter, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     KwinBarriersOff,
+     {"corner 1 top-right stops", "edge 1 right 1..190 stops", "edge 1 right 191..1078 crosses 2"}},
+    // wlroots: a step reaches 2 from row 190 on (200 - y <= 10, the tie to 2).
+    {"wlroots neighbour 200 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     Wlroots,
+     {"corner 1 top-right stops", "edge 1 right 1..189 stops", "edge 1 right 190..1078 crosses 2"}},
+    // 2 half a monitor lower. 1's rows end nearer 2 from 531 on; 2's left
+    // edge from 541: rows up to 555 within 15 of its corner (1920,540);
+    // rows 1080..1088 end nearer 1's (1910,1079), and row 1089 ties to 1,
+    // listed first: all slide up to (1920,1079) and wait out the edge
+    // barrier; from 1090 on, 2 is nearer: stuck, facing 1.
+    {"kwin offset pair",
+     {{0, 0, 1920, 1080}, {1920, 540, 3840, 1620}},
+     KwinDefaults,
+     {"edge 1 right 1..530 stops", "edge 1 right 531..1065 crosses 2 after 100", "corner 1 bottom-right crosses 2 after 2000",
+      "edge 2 left 541..555 crosses 1 after 2000", "edge 2 left 556..1089 crosses 1 after 100", "edge 2 left 1090..1618 stops"}},
+    // A 2x2 grid: the middle corners lie diagonally on 4; straight crossings
+    // wait for the edge barrier, or the corner barrier within its reach of a
+    // corner even where the edges line up: on 1's bottom edge, x + 1 <= 15
+    // from (0,1080) and 1920 - x + 1 <= 15 from (1920,1080).
+    {"kwin 2x2 grid",
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}},
+     KwinDefaults,
+     {"corner 1 bottom-right crosses 4 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 1 right 15..1065 crosses 2 after 100", "edge 1 bottom 1..14 crosses 3 after 2000",
+      "edge 1 bottom 15..1905 crosses 3 after 100", "edge 1 bottom 1906..1918 crosses 3 after 2000"}},
+    {"wlroots 2x2 grid",
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}},
+     Wlroots,
+     {"corner 1 bottom-right crosses 4", "edge 1 right 1..1078 crosses 2", "edge 1 bottom 1..1918 crosses 3"}},
+    // A portrait monitor beside a landscape one, tops lined up: rows
+    // 1080..1088 of 1's right edge end nearer 2's (1089,1079) and slide up;
+    // row 1089 ties to 1, listed first, and stays, facing 2.
+    {"kwin portrait beside landscape",
+     {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
+     KwinDefaults,
+     {"edge 1 right 1..14 crosses 2 after 2000", "edge 1 right 15..1088 crosses 2 after 100",
+      "edge 1 right 1089..1918 stops"}},
+    {"wlroots portrait beside landscape",
+     {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
+     Wlroots,
+     {"edge 1 right 1..1089 crosses 2", "edge 1 right 1090..1918 stops"}},
+};
+
+class CompositorMapTest : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(CompositorMapTest, HoldsTheLinesWorkedOutByHand) {
+    const CompositorCase& c = GetParam();
+    const std::string summary = Summary(MapLayout(c.monitors, false, c.rule), c.rule);
+    for (const char* line : c.lines) EXPECT_NE(summary.find(std::string(line) + '\n'), std::string::npos) << line << '\n' << summary;
+    EXPECT_EQ(summary.find("carried"), std::string::npos) << summary;
+}
+
+// The picture: every place titled with its line, nothing carried in the
+// legend, and a row and a look of their own for barrier crossings, drawn
+// dotted in a colour of their own, exactly where the map has them.
+TEST_P(CompositorMapTest, ThePictureDrawsEveryLineAndTheBarrierCrossingsApart) {
+    const CompositorCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, false, c.rule);
+    const std::string svg = MapSvg(map, false, {}, c.rule);
+    auto drawn = Titles(svg);
+    auto lines = Lines(Summary(map, c.rule));
+    lines.pop_back();
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(drawn, lines);
+    EXPECT_EQ(svg.find("data-legend=\"carried\""), std::string::npos);
+    EXPECT_NE(svg.find(std::string("by ") + RuleName(c.rule.kind) + "'s own rule"), std::string::npos);
+    const bool held = Summary(map, c.rule).find(" after ") != std::string::npos;
+    EXPECT_EQ(svg.find("data-legend=\"crosses after\"") != std::string::npos, held);
+    // Each edge bar's stroke and dashes, by the line in its title.
+    const std::regex bar(R"re(<line ([^>]*)>[^<]*<title>edge ([^<]+)</title>)re");
+    int bars = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it, ++bars) {
+        const std::string attributes = (*it)[1], line = (*it)[2];
+        const bool after = line.find(" after ") != std::string::npos;
+        EXPECT_EQ(attributes.find("stroke=\"#e6b800\"") != std::string::npos, after) << line;
+        EXPECT_EQ(attributes.find("stroke-dasharray=\"2.00 3.00\"") != std::string::npos, after) << line;
+    }
+    EXPECT_GT(bars, 0);
+}
+
+void PrintTo(const CompositorCase& test, std::ostream* out) { *out << test.name; }
+
+// The sentences of a compositor's map, with the counts worked out by hand.
+TEST(CompositorVerdict, SaysTheRuleWhatSticksAndWhatHelps) {
+    const std::vector<MonitorRect> diagonal = {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}};
+    const std::vector<MonitorRect> shorter = {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}};
+    const auto verdict = [](const std::vector<MonitorRect>& monitors, const DesktopRule& rule) {
+        return CompositorVerdict(MapLayout(monitors, false, rule), rule,
+                                 MapLayout(monitors, false, {rule.kind, 0, false}));
+    };
+    const std::string kwinDefaults = "Judged by KWin's rule (KDE Plasma on Wayland), with the edge barrier at 100 pixels "
+                                     "and the corner barrier on: Murvatel does not run there, and KWin alone decides "
+                                     "where the pointer goes.";
+    const std::string screenEdges = "In System Settings, on the Screen Edges page (under Mouse & Touchpad in Plasma 6), "
+                                    "turning \"Corner barrier\" off and setting \"Edge barrier\" to 0 lets the pointer "
+                                    "across at once there";
+    const std::string arrangement = "only the arrangement helps: in the display settings, line the monitors up so that "
+                                    "their edges meet there; a push crosses wherever they meet, and beside a shorter "
+                                    "neighbour only a step that overshoots the rows or columns between reaches it.";
+    // Held: both corners (corner barrier) and the 9 pixels of 2's top and
+    // left edges next to its corner (they slide onto it); nothing sticks
+    // with the barriers off.
+    EXPECT_EQ(verdict(diagonal, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer crosses only after a barrier's push at 2 corners and 18 edge pixels.",
+                                        screenEdges + ", and then it sticks nowhere between these monitors."}));
+    // Stuck: 1's top-right corner and rows 1..190 of its right edge, with
+    // the barriers off too; held: 1's bottom-right and 2's left corners, 1's
+    // rows 191..1078 (888), 2's left rows 201..1078 (878) and the 9 pixels
+    // of 2's top edge next to its corner.
+    EXPECT_EQ(verdict(shorter, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer sticks for ever between monitors at 1 corner and 190 edge pixels.",
+                                        "It crosses only after a barrier's push at 3 corners and 1775 edge pixels.",
+                                        screenEdges + "; it would still stick at 1 corner and 190 edge pixels.",
+                                        "Where it sticks even with both barriers off, " + arrangement}));
+    // wlroots: row 190 ties and goes to 2 as well.
+    EXPECT_EQ(verdict(shorter, Wlroots),
+              (std::vector<std::string>{"Judged by the wlroots rule (sway, Hyprland): a motion that would leave every "
+                                        "monitor ends at the closest point of the closest one, with no barrier; "
+                                        "Murvatel does not run there.",
+                                        "The pointer sticks for ever between monitors at 1 corner and 189 edge pixels.",
+                                        "Where it sticks, " + arrangement}));
+    EXPECT_EQ(verdict(diagonal, KwinBarriersOff)[1],
+              "The pointer crosses at once wherever it is pushed from one of these monitors toward another.");
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, CompositorMapTest, testing::ValuesIn(CompositorCases), CaseName<CompositorCase>);
+
+// KWin's pointer motion by motion, the long way: positions and the
+// overshoot held at the barrier as KWin keeps them, in floating point, the
+// overshoot added up motion by motion and started again whenever the kind
+// of barrier changes or the pointer is within an output; a push of
+// 10-pixel motions until the pointer leaves the monitor or stays put with
+// nothing held, or 3000 motions. It leaves the monitor `start` when it
+// moves off that monitor's pixels.
+Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, const MonitorRect& start,
+                   ScreenPoint pixel, Direction out) {
+    const auto holder = [&](double x, double y) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const auto clampX = [](double x, const MonitorRect& r) { return std::clamp(x, double(r.Left), double(r.Right) - 1); };
+    const auto clampY = [](double y, const MonitorRect& r) { return std::clamp(y, double(r.Top), double(r.Bottom) - 1); };
+    const auto nearest = [&](double x, double y) {
+        int best = -1;
+        double bestDistance = 0;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
+            const double dx = clampX(x, r) - x, dy = clampY(y, r) - y;
+            if (best < 0 || dx * dx + dy * dy < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = dx * dx + dy * dy;
+            }
+        }
+        return best;
+    };
+    double x = pixel.X, y = pixel.Y, heldX = 0, heldY = 0;
+    int lastBarrier = -1;
+    for (int motion = 0; motion < 3000; ++motion) {
+        const double endX = x + 10 * out.dx, endY = y + 10 * out.dy;
+        const MonitorRect& to = monitors[static_cast<std::size_t>(nearest(endX, endY))];
+        const double toX = clampX(endX, to), toY = clampY(endY, to);
+        double newX = toX, newY = toY;
+        int passed = 0;  // the barrier this motion passes
+        if (to.Left <= x && x < to.Right && to.Top <= y && y < to.Bottom) {
+            heldX = heldY = 0;
+        } else {
+            const MonitorRect& on = monitors[static_cast<std::size_t>(holder(x, y))];
+            const double backX = clampX(toX, on), backY = clampY(toY, on);
+            bool nearCorner = false;
+            for (const double cx : {double(on.Left), double(on.Right)}) {
+                for (const double cy : {double(on.Top), double(on.Bottom)}) {
+                    nearCorner = nearCorner || std::abs(backX - cx) + std::abs(backY - cy) <= 15;
+                }
+            }
+            const int barrier = rule.cornerBarrier && nearCorner ? 2000 : rule.edgeBarrier;
+            if (barrier != lastBarrier) heldX = heldY = 0;
+            lastBarrier = barrier;
+            heldX += toX - backX;
+            heldY += toY - backY;
+            newX = backX;
+            newY = backY;
+            if (std::hypot(heldX, heldY) > barrier) {
+                // Past the barrier: on by the whole motion where there is
+                // none, else by almost all of it.
+                const double part = barrier == 0 ? 1 : 1 - 1e-6;
+                newX = backX + (toX - backX) * part;
+                newY = backY + (toY - backY) * part;
+                heldX = heldY = 0;
+                passed = barrier;
+            }
+        }
+        // Staying put with nothing held, or dropped off every output once
+        // past the barrier: the same again for ever.
+        const int landed = holder(std::floor(newX), std::floor(newY));
+        if ((newX == x && newY == y && heldX == 0 && heldY == 0) || landed < 0) return {Outcome::Kind::Stops};
+        x = newX;
+        y = newY;
+        const double px = std::floor(x), py = std::floor(y);
+        if (!(start.Left <= px && px < start.Right && start.Top <= py && py < start.Bottom)) {
+            return {Outcome::Kind::Crosses, landed + 1, passed};
+        }
+    }
+    return {Outcome::Kind::Stops};
+}
+
+// wlroots' pointer motion by motion, the long way: a motion whose end lies
+// on no output ends at the closest pixel of the closest output instead, by
+// squared distance, the last listed on a tie; a push of 10-pixel motions
+// until the pointer leaves the monitor or stays put.
+Outcome WlrootsByHand(const std::vector<MonitorRect>& monitors, const MonitorRect& start, ScreenPoint pixel,
+                      Direction out) {
+    const auto holder = [&](std::int64_t x, std::int64_t y) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    std::int64_t x = pixel.X, y = pixel.Y;
+    for (int motion = 0; motion < 1000; ++motion) {
+        std::int64_t toX = x + 10 * out.dx, toY = y + 10 * out.dy;
+        if (holder(toX, toY) < 0) {
+            std::int64_t best = -1;
+            std::int64_t closestX = 0, closestY = 0;
+            for (const MonitorRect& r : monitors) {
+                if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
+                const std::int64_t cx = std::clamp<std::int64_t>(toX, r.Left, std::int64_t{r.Right} - 1);
+                const std::int64_t cy = std::clamp<std::int64_t>(toY, r.Top, std::int64_t{r.Bottom} - 1);
+                const std::int64_t distance = (cx - toX) * (cx - toX) + (cy - toY) * (cy - toY);
+                if (best < 0 || distance <= best) {
+                    best = distance;
+                    closestX = cx;
+                    closestY = cy;
+                }
+            }
+            toX = closestX;
+            toY = closestY;
+        }
+        if (toX == x && toY == y) return {Outcome::Kind::Stops};
+        x = toX;
+        y = toY;
+        if (!(start.Left <= x && x < start.Right && start.Top <= y && y < start.Bottom)) {
+            return {Outcome::Kind::Crosses, holder(x, y) + 1};
+        }
+    }
+    return {Outcome::Kind::Stops};
+}
+
+// Every pixel of every edge and corner of seeded random small layouts
+// (touching, gapped, overlapping and nested monitors, some smaller than a
+// corner barrier's reach, some with edges far longer than the stretches
+// around their breaks), on KWin with its barriers at random and on
+// wlroots, against the motions pushed by hand.
+TEST(CompositorMapAgainstTheMotions, EveryPixelHasTheOutcomeOfItsPush) {
+    std::mt19937 random(20261217);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    constexpr int EdgeBarriers[] = {0, 1, 7, 100};
+    for (int layout = 0; layout < 3000; ++layout) {
+        // Some boxes big enough for stretches far from every break.
+        const std::int32_t box = pick(0, 3) == 0 ? 500 : 160;
+        std::vector<MonitorRect> monitors;
+        for (int count = pick(1, 4); count > 0; --count) {
+            MonitorRect r;
+            const std::int32_t width = pick(1, box / 2);
+            const std::int32_t height = pick(1, box / 2);
+            r.Left = pick(0, box - width);
+            r.Top = pick(0, box - height);
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+            monitors.push_back(r);
+        }
+        const bool kwin = pick(0, 2) != 0;
+        const DesktopRule rule = kwin ? DesktopRule{DesktopKind::Kwin, EdgeBarriers[pick(0, 3)], pick(0, 1) == 1} : Wlroots;
+        const auto byHand = PushedMap(monitors, [&](std::size_t self, ScreenPoint pixel, Direction out, bool) {
+            return kwin ? KwinByHand(monitors, rule, monitors[self], pixel, out)
+                        : WlrootsByHand(monitors, monitors[self], pixel, out);
+        });
+        ASSERT_EQ(PixelLines(MapLayout(monitors, false, rule)), PixelLines(byHand))
+            << DesktopLine(rule) << '\n' << ScriptOf(monitors, false);
+    }
+}
 
 }  // namespace
 }  // namespace murvatel::sim

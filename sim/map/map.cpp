@@ -1,6 +1,7 @@
 #include "sim/map/map.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "desktop/checked.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
+#include "sim/map/compositor_push.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
 
@@ -128,8 +130,15 @@ std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool 
 
 // Within this many pixels of a break every pixel is pushed out: the
 // farthest change, at an end of a corner block, lies between the pixels
-// EdgeMargin and EdgeMargin + 1 away from the break.
+// EdgeMargin and EdgeMargin + 1 away from the break. By a compositor's
+// rule, the farthest lies where a corner barrier's reach ends, or where a
+// step's end comes nearer another monitor than its own.
 constexpr std::int64_t BreakWindow = EdgeMargin + 2;
+constexpr std::int64_t CompositorBreakWindow = CornerReach + PushStep + 2;
+
+// Where a cursor pushed from a pixel one step in a direction goes, before
+// stops are told from outer ones.
+using PixelOutcome = std::function<Outcome(ScreenPoint, Direction)>;
 
 // Cuts one side into runs of equal outcome. Around the breaks each pixel is
 // pushed out. Between two breaks the outcome is the same on every pixel, as
@@ -140,7 +149,7 @@ constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 // as right as the list, which the random-layout test checks against every
 // pixel. The coordinates are 64-bit, as a side may end at the last value of
 // the range.
-void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vector<std::int64_t>& breaks,
+void MapSide(const PixelOutcome& pushOut, std::int64_t window, const std::vector<std::int64_t>& breaks,
              const MonitorRect& rect, Side side, bool faced, std::vector<EdgeRun>& runs) {
     const bool horizontal = Horizontal(side);
     const std::int64_t first = std::int64_t{horizontal ? rect.Left : rect.Top} + 1;
@@ -151,12 +160,7 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
                                                     : rect.Right - 1;
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
-        const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        // The system lets the cursor onto a monitor that holds the next pixel out.
-        if (const MonitorHandle beyond = Beyond(desktop, pixel, Outward(side)); beyond != MonitorHandle::None) {
-            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
-        }
-        return Classified(PushOut(desktop, settings, pixel, Outward(side)), faced);
+        return Classified(pushOut(horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v}, Outward(side)), faced);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -180,8 +184,8 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
 
     std::int64_t next = first;  // the first pixel not mapped yet
     for (const std::int64_t at : breaks) {
-        const std::int64_t from = std::max(at - BreakWindow, next);
-        const std::int64_t to = std::min(at + BreakWindow, last);
+        const std::int64_t from = std::max(at - window, next);
+        const std::int64_t to = std::min(at + window, last);
         if (from > to) continue;  // mapped already, or off the side
         if (next < from) gap(next, from - 1);
         eachPixel(from, to);
@@ -234,6 +238,7 @@ std::string OutcomeText(const Outcome& outcome) {
     if (outcome.kind == Outcome::Kind::Crosses || outcome.kind == Outcome::Kind::Carried) {
         text += ' ' + std::to_string(outcome.monitor);
     }
+    if (outcome.push != 0) text += " after " + std::to_string(outcome.push);
     return text;
 }
 
@@ -312,7 +317,7 @@ std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuc
 
 }  // namespace
 
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, const DesktopRule& /*rule*/) {
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, const DesktopRule& rule) {
     const Settings settings{.CornersOnly = cornersOnly};
     // The simulated desktop numbers its monitors 1, 2, ... as they are added,
     // and where two overlap the first one holds the point, as in the script.
@@ -323,17 +328,35 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
     const std::vector<std::int64_t> columnBreaks = Breaks(monitors, true);
     const std::vector<std::int64_t> rowBreaks = Breaks(monitors, false);
 
+    // By the Windows rule the system lets the cursor onto a monitor that
+    // holds the next pixel out, and elsewhere the watch decides; by a
+    // compositor's rule the compositor alone decides.
+    const bool windows = rule.kind == DesktopKind::Windows;
+    std::size_t mapped = 0;  // the monitor whose edges are mapped
+    const PixelOutcome edgeOutcome = [&](ScreenPoint pixel, Direction out) {
+        if (!windows) return CompositorPush(monitors, rule, mapped, pixel, out);
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, out); beyond != MonitorHandle::None) {
+            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
+        }
+        return PushOut(desktop, settings, pixel, out);
+    };
+
     std::vector<MonitorMap> map;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const MonitorRect& rect = monitors[i];
+        mapped = i;
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
-            MapSide(desktop, settings, Horizontal(side) ? columnBreaks : rowBreaks, rect, side,
-                    !Facing(monitors, i, side).empty(), monitor.runs);
+            MapSide(edgeOutcome, windows ? BreakWindow : CompositorBreakWindow,
+                    Horizontal(side) ? columnBreaks : rowBreaks, rect, side, !Facing(monitors, i, side).empty(),
+                    monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
-            monitor.corners.push_back(CornerOutcome(desktop, settings, rect, corner, !Facing(monitors, i, corner).empty()));
+            const bool faced = !Facing(monitors, i, corner).empty();
+            monitor.corners.push_back(
+                windows ? CornerOutcome(desktop, settings, rect, corner, faced)
+                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)), faced));
         }
     }
     return map;
@@ -373,7 +396,35 @@ Tally Count(const std::vector<MonitorMap>& map) {
     return tally;
 }
 
-std::string Summary(const std::vector<MonitorMap>& map) {
+namespace {
+
+// The places of a compositor's map: those that stick for ever between
+// monitors, and those that cross only after a barrier's push.
+struct CompositorTally {
+    Stuck stuck;
+    Stuck held;
+};
+
+CompositorTally CountCompositor(const std::vector<MonitorMap>& map) {
+    CompositorTally tally;
+    const auto add = [&](const Outcome& outcome, std::int64_t pixels, bool corner) {
+        Stuck* group = outcome.kind == Outcome::Kind::Stops                      ? &tally.stuck
+                       : outcome.kind == Outcome::Kind::Crosses && outcome.push ? &tally.held
+                                                                                : nullptr;
+        if (group) (corner ? group->corners : group->pixels) += pixels;
+    };
+    for (const MonitorMap& monitor : map) {
+        for (const EdgeRun& run : monitor.runs) add(run.outcome, std::int64_t{run.To} - run.From + 1, false);
+        for (const Outcome& corner : monitor.corners) add(corner, 1, true);
+    }
+    return tally;
+}
+
+bool Any(const Stuck& places) { return places.corners + places.pixels > 0; }
+
+}  // namespace
+
+std::string Summary(const std::vector<MonitorMap>& map, const DesktopRule& rule) {
     std::string text;
     for (const MonitorMap& monitor : map) {
         text += MonitorLine(monitor) + '\n';
@@ -381,6 +432,12 @@ std::string Summary(const std::vector<MonitorMap>& map) {
         for (std::size_t c = 0; c < monitor.corners.size(); ++c) {
             text += CornerLine(monitor, static_cast<Corner>(c)) + '\n';
         }
+    }
+    if (rule.kind != DesktopKind::Windows) {
+        const CompositorTally places = CountCompositor(map);
+        return text + "summary corners stuck " + std::to_string(places.stuck.corners) + " held " +
+               std::to_string(places.held.corners) + ", edge pixels stuck " + std::to_string(places.stuck.pixels) +
+               " held " + std::to_string(places.held.pixels) + '\n';
     }
     const Tally tally = Count(map);
     return text + "summary corners carried " + std::to_string(tally.cornersCarried) + " of " +
@@ -919,6 +976,64 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
         sentences.push_back("On monitor " + std::to_string(monitor.number) + ", the rules overflow the range of "
                             "coordinates at " + Listed(places) + ": murvatel.exe would show its \"Integer overflow\" "
                             "message box there.");
+    }
+    return sentences;
+}
+
+const char* RuleName(DesktopKind kind) {
+    switch (kind) {
+        case DesktopKind::Windows: return "Windows";
+        case DesktopKind::Kwin: return "KWin";
+        case DesktopKind::Wlroots: return "wlroots";
+    }
+    return "";
+}
+
+
+std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, const DesktopRule& rule,
+                                           const std::vector<MonitorMap>& barriersOff) {
+    const bool kwin = rule.kind == DesktopKind::Kwin;
+    std::vector<std::string> sentences;
+    if (kwin) {
+        sentences.push_back("Judged by KWin's rule (KDE Plasma on Wayland), with the edge barrier at " +
+                            Counted(rule.edgeBarrier, "pixel") + " and the corner barrier " +
+                            (rule.cornerBarrier ? "on" : "off") +
+                            ": Murvatel does not run there, and KWin alone decides where the pointer goes.");
+    } else {
+        sentences.push_back("Judged by the wlroots rule (sway, Hyprland): a motion that would leave every monitor "
+                            "ends at the closest point of the closest one, with no barrier; Murvatel does not run "
+                            "there.");
+    }
+    const CompositorTally tally = CountCompositor(map);
+    if (!Any(tally.stuck) && !Any(tally.held)) {
+        sentences.push_back("The pointer crosses at once wherever it is pushed from one of these monitors toward "
+                            "another.");
+        return sentences;
+    }
+    if (Any(tally.stuck)) {
+        sentences.push_back("The pointer sticks for ever between monitors at " +
+                            Places(tally.stuck.corners, tally.stuck.pixels) + '.');
+    }
+    if (Any(tally.held)) {
+        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") + " crosses only after a barrier's push at " +
+                            Places(tally.held.corners, tally.held.pixels) + '.');
+    }
+    const Stuck still = CountCompositor(barriersOff).stuck;
+    const bool barriers = rule.edgeBarrier > 0 || rule.cornerBarrier;
+    if (kwin && barriers && (Any(tally.held) || still.corners + still.pixels < tally.stuck.corners + tally.stuck.pixels)) {
+        std::vector<std::string> settings;
+        if (rule.cornerBarrier) settings.push_back("turning \"Corner barrier\" off");
+        if (rule.edgeBarrier > 0) settings.push_back("setting \"Edge barrier\" to 0");
+        sentences.push_back("In System Settings, on the Screen Edges page (under Mouse & Touchpad in Plasma 6), " +
+                            Listed(settings) + " lets the pointer across at once there" +
+                            (Any(still) ? "; it would still stick at " + Places(still.corners, still.pixels) + '.'
+                                        : ", and then it sticks nowhere between these monitors."));
+    }
+    if (Any(still)) {
+        sentences.push_back(std::string("Where it sticks") + (kwin ? " even with both barriers off" : "") +
+                            ", only the arrangement helps: in the display settings, line the monitors up so that "
+                            "their edges meet there; a push crosses wherever they meet, and beside a shorter "
+                            "neighbour only a step that overshoots the rows or columns between reaches it.");
     }
     return sentences;
 }

@@ -313,9 +313,13 @@ int Run(const std::vector<std::string>& args) {
             std::cerr << "murvatel-sim: " << *error << '\n';
             return 1;
         }
-        const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, open, monitors, u"");
-        for (const auto& m : monitors) {
+        const auto& desktop = std::get<murvatel::sim::ThisDesktop>(live);
+        if (mapPath) return Map(*mapPath, open, desktop.monitors, u"");
+        // So that the lines, saved as a script, are judged by the same rule.
+        if (desktop.rule.kind != murvatel::sim::DesktopKind::Windows) {
+            std::cout << murvatel::sim::DesktopLine(desktop.rule) << '\n';
+        }
+        for (const auto& m : desktop.monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
         return 0;

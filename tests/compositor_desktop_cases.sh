@@ -216,6 +216,27 @@ check "sway: the wlroots rule, then the active outputs' logical rectangles in th
 monitor 0 0 1536 864
 monitor 1536 0 2616 1920" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
 
+# The map of the live layout names the desktop first and judges by its
+# rule: apart from that sentence, it is the map of the listed lines saved as
+# a script.
+maps_as_listed() {
+    local desktop=$1 name=$2
+    run_in "$work/answers" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP="$desktop" &&
+        mv "$work/out" "$work/listed.script" &&
+        "$sim" --map "$work/listed.svg" "$work/listed.script" >"$work/listed" 2>&1 &&
+        env -u DISPLAY -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/answers:$PATH" XDG_SESSION_TYPE=wayland \
+            XDG_CURRENT_DESKTOP="$desktop" "$sim" --map "$work/live.svg" --this-desktop >"$work/live" 2>&1 ||
+        { why="'$(cat "$work/err" "$work/listed" "$work/live" 2>/dev/null | head -3)'"; return 1; }
+    local heading="Read from this desktop: $name."
+    [ "$(grep -m1 -v '^\(monitor\|edge\|corner\|summary\) ' "$work/live")" = "$heading" ] &&
+        grep -qF "$heading" "$work/live.svg" && diff <(grep -vxF "$heading" "$work/live") "$work/listed" >/dev/null ||
+        { why="'$(diff <(grep -vxF "$heading" "$work/live") "$work/listed" | head -5)' '$(grep -v '^\(monitor\|edge\|corner\) ' "$work/live" | head -3)'"; return 1; }
+}
+check "KDE: --map --this-desktop names the desktop first and maps by KWin's rule, as its listed lines do" \
+    maps_as_listed KDE "KDE Plasma on Wayland"
+check "sway: --map --this-desktop names the desktop first and maps by the wlroots rule, as its listed lines do" \
+    maps_as_listed sway sway
+
 x11_on_kde() {
     local code
     rm -f "$work/answers/ran"

@@ -16,8 +16,10 @@ namespace murvatel::sim {
 // The live desktop: its full monitor rectangles in physical pixels (on a
 // Wayland session, in its compositor's logical pixels), the primary monitor
 // first, then the others in the order the system lists them; the rule by
-// which its system stops a pushed cursor; and its name, as "KDE Plasma on
-// Wayland".
+// which its system stops a pushed cursor; and on a Wayland session, whose
+// compositor places the pointer, the desktop's name, as "KDE Plasma on
+// Wayland" (empty on X11 and Windows, where the map of the layout is the
+// one its script lines give).
 struct ThisDesktop {
     std::vector<MonitorRect> monitors;
     DesktopRule rule;

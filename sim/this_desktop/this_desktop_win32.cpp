@@ -16,7 +16,7 @@ namespace murvatel::sim {
 std::variant<ThisDesktop, std::string> ReadThisDesktop() {
     std::vector<MonitorRect> monitors = MonitorsPrimaryFirst();
     if (monitors.empty()) return std::string("Windows lists no monitor");
-    return ThisDesktop{std::move(monitors), {}, "Windows"};
+    return ThisDesktop{std::move(monitors), {}, {}};
 }
 
 // The shell may hand the file on through COM, so COM is started first; and

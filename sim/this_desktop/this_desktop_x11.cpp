@@ -41,7 +41,7 @@ std::variant<ThisDesktop, std::string> ReadThisDesktop() {
     }
     std::vector<MonitorRect> monitors = desktop->MonitorsPrimaryFirst();
     if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC)");
-    return ThisDesktop{std::move(monitors), {}, "X11"};
+    return ThisDesktop{std::move(monitors), {}, {}};
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "sim/this_desktop/compositor_outputs.h"
 #include "sim/this_desktop/run_command.h"

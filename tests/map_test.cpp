@@ -686,13 +686,12 @@ std::optional<Tally> MovedTally(const std::string& sentence) {
 // Applies each move the verdict advises to the layout and checks the moved
 // layout the long way, as a user who followed the advice would find it: no
 // two monitors share pixels unless they did before, and those that did (a
-// mirrored screen) moved together; the cursor still gets from every monitor to every one
-// it got to before, stepping across sides alone and also across corners;
-// with "corners" and without, it stops nowhere it did not stop before and
-// no rule fails to reach it anywhere it reached it before; without
-// "corners" fewer places are left that no rule reaches; and the sentence
-// after the move tells what the moved layout's replayed pushes give.
-// Returns how many moves the verdict advises.
+// mirrored screen) moved together; the cursor still gets from every monitor
+// to every one it got to before, stepping across sides alone and also
+// across corners; with "corners" and without, the places where it stops
+// between monitors, and those where no rule reaches it, are fewer and none
+// new; and the sentence after the move tells what the moved layout's
+// replayed pushes give. Returns how many moves the verdict advises.
 int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool cornersOnly,
                           const std::vector<std::string>& verdict) {
     int moves = 0;
@@ -732,9 +731,8 @@ int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool corners
             };
             EXPECT_TRUE(within(after.stuck, before.stuck)) << "new places stuck after " << context;
             EXPECT_TRUE(within(after.unreached, before.unreached)) << "new places unreached after " << context;
-            if (!corners) {
-                EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no better after " << context;
-            }
+            EXPECT_LT(after.stuck.size(), before.stuck.size()) << "no fewer stuck after " << context;
+            EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no fewer unreached after " << context;
         }
         EXPECT_EQ(s + 1 < verdict.size() ? MovedTally(verdict[s + 1]) : std::nullopt,
                   Count(WatchedMap(moved, cornersOnly)))

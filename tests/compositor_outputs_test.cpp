@@ -10,9 +10,10 @@ namespace {
 
 // One output as kscreen-doctor -j prints it: its current mode "2" of W x H
 // listed after a larger mode "1" that is not current.
-std::string Kscreen(const std::string& name, bool enabled, long long x, long long y, const std::string& scale, int rotation,
-                    int priority, int w, int h) {
-    return R"({"clones": [], "connected": true, "currentModeId": "2", "enabled": )" + std::string(enabled ? "true" : "false") +
+std::string Kscreen(const std::string& name, bool enabled, long long x, long long y, const std::string& scale,
+                    int rotation, int priority, int w, int h) {
+    return R"({"clones": [], "connected": true, "currentModeId": "2", "enabled": )" +
+           std::string(enabled ? "true" : "false") +
            R"(, "followPreferredMode": false, "icon": "", "id": 1, "modes": [{"id": "1", "name": "3840x2160@60",)"
            R"( "refreshRate": 60, "size": {"height": 2160, "width": 3840}}, {"id": "2", "name": "mode",)"
            R"( "refreshRate": 59.951, "size": {"height": )" +
@@ -29,7 +30,8 @@ std::string Config(const std::vector<std::string>& outputs) {
     return "{\n\"features\": 63, \"outputs\": [\n" + list +
            "\n], \"screen\": {\"currentSize\": {\"height\": 2160, \"width\": 5760}, \"id\": 0,"
            " \"maxActiveOutputsCount\": 0, \"maxSize\": {\"height\": 64000, \"width\": 64000},"
-           " \"minSize\": {\"height\": 0, \"width\": 0}}, \"tabletModeAvailable\": false, \"tabletModeEngaged\": false\n}\n";
+           " \"minSize\": {\"height\": 0, \"width\": 0}}, \"tabletModeAvailable\": false, \"tabletModeEngaged\": "
+           "false\n}\n";
 }
 
 struct Case {
@@ -40,18 +42,21 @@ struct Case {
 
 const Case KscreenCases[] = {
     {"125 %, a portrait turned left as primary, one disabled, 150 % turned right",
-     Config({Kscreen("DP-1", true, 0, 0, "1.25", 1, 2, 2400, 1350), Kscreen("eDP-1", false, 0, 0, "1", 1, 0, 1920, 1080),
+     Config({Kscreen("DP-1", true, 0, 0, "1.25", 1, 2, 2400, 1350),
+             Kscreen("eDP-1", false, 0, 0, "1", 1, 0, 1920, 1080),
              Kscreen("HDMI-A-1", true, 1920, 0, "1", 2, 1, 1920, 1080),
              Kscreen("DP-2", true, 3000, 0, "1.5", 8, 3, 2560, 1440)}),
      // 2400 x 1350 / 1.25 = 1920 x 1080; 1920 x 1080 turned is 1080 x 1920;
      // 2560 x 1440 turned is 1440 x 2560, / 1.5 = 960 x 1706.67, so 1707.
      {{1920, 0, 3000, 1920}, {0, 0, 1920, 1080}, {3000, 0, 3960, 1707}}},
     {"a half pixel rounds up: 1025 x 769 at 200 % is 512.5 x 384.5",
-     Config({Kscreen("DP-1", true, -513, -385, "2", 1, 1, 1025, 769)}), {{-513, -385, 0, 0}}},
+     Config({Kscreen("DP-1", true, -513, -385, "2", 1, 1, 1025, 769)}),
+     {{-513, -385, 0, 0}}},
     {"an older libkscreen marks the primary instead of a priority",
-     Config({Kscreen("DP-1", true, 0, 0, "1", 1, 0, 1920, 1080),
-             R"({"name": "DP-2", "enabled": true, "primary": true, "pos": {"x": 1920, "y": 0}, "scale": 1, "rotation": 1,)"
-             R"( "currentModeId": "77", "modes": [{"id": "77", "size": {"width": 1280, "height": 1024}}]})"}),
+     Config(
+         {Kscreen("DP-1", true, 0, 0, "1", 1, 0, 1920, 1080),
+          R"({"name": "DP-2", "enabled": true, "primary": true, "pos": {"x": 1920, "y": 0}, "scale": 1, "rotation": 1,)"
+          R"( "currentModeId": "77", "modes": [{"id": "77", "size": {"width": 1280, "height": 1024}}]})"}),
      {{1920, 0, 3200, 1024}, {0, 0, 1920, 1080}}},
     {"every output disabled", Config({Kscreen("DP-1", false, 0, 0, "1", 1, 0, 1920, 1080)}), {}},
 };
@@ -71,7 +76,7 @@ TEST(KscreenOutputs, RotationsThatTurnAQuarterSwapTheSides) {
         int rotation;
         MonitorRect rect;
     } rotations[] = {
-        {1, {0, 0, 1600, 900}},   {2, {0, 0, 900, 1600}},  {4, {0, 0, 1600, 900}},  {8, {0, 0, 900, 1600}},
+        {1, {0, 0, 1600, 900}},  {2, {0, 0, 900, 1600}},  {4, {0, 0, 1600, 900}},  {8, {0, 0, 900, 1600}},
         {16, {0, 0, 1600, 900}}, {32, {0, 0, 900, 1600}}, {64, {0, 0, 1600, 900}}, {128, {0, 0, 900, 1600}},
     };
     for (const auto& r : rotations) {
@@ -123,8 +128,10 @@ std::string Sway(const std::string& name, bool active, int x, int y, int w, int 
            R"(, "height": )" + std::to_string(h) + R"(}, "name": ")" + name +
            R"(", "primary": false, "make": "Dell Inc.", "model": "DELL U2720Q", "serial": "ABC",)"
            R"( "modes": [{"width": 3840, "height": 2160, "refresh": 59997}], "non_desktop": false, "active": )" +
-           (active ? "true" : "false") + R"(, "dpms": true, "power": true, "scale": 1.25, "scale_filter": "linear",)"
-           R"( "transform": ")" + transform +
+           (active ? "true" : "false") +
+           R"(, "dpms": true, "power": true, "scale": 1.25, "scale_filter": "linear",)"
+           R"( "transform": ")" +
+           transform +
            R"(", "adaptive_sync_status": "disabled", "current_workspace": "1",)"
            R"( "current_mode": {"width": 1920, "height": 1080, "refresh": 60000}, "max_render_time": 0,)"
            R"( "focused": false, "subpixel_hinting": "unknown"})";
@@ -171,8 +178,8 @@ TEST(KwinRule, BarriersFromTheEdgeBarrierGroup) {
         {"a value KWin cannot read keeps the default", "[EdgeBarrier]\nEdgeBarrier=wide\n", 100, true},
         {"below 0 holds nothing", "[EdgeBarrier]\nEdgeBarrier=-5\n", 0, true},
         {"only a negative word turns the corner barrier off", "[EdgeBarrier]\nCornerBarrier=maybe\n", 100, true},
-        {"the last of a key given twice", "[EdgeBarrier]\nEdgeBarrier=5\n[EdgeBarrier]\nEdgeBarrier=7\nCornerBarrier=0", 7,
-         false},
+        {"the last of a key given twice", "[EdgeBarrier]\nEdgeBarrier=5\n[EdgeBarrier]\nEdgeBarrier=7\nCornerBarrier=0",
+         7, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,7 +55,8 @@ MonitorRect Placed(std::int32_t x, std::int32_t y, std::int64_t width, std::int6
 
 std::string OutputName(const json& output, std::size_t index) {
     const auto name = output.is_object() ? output.find("name") : output.end();
-    if (output.is_object() && name != output.end() && name->is_string()) return "the output " + name->get<std::string>();
+    if (output.is_object() && name != output.end() && name->is_string())
+        return "the output " + name->get<std::string>();
     return "output " + std::to_string(index + 1);
 }
 
@@ -104,10 +105,10 @@ std::vector<MonitorRect> Kscreen(const json& config) {
         // libkscreen 5.27 and later number the outputs by priority, 1 the
         // primary; earlier ones mark it primary.
         const auto priority = output.find("priority");
-        const bool primary = IsTrue(output, "primary") ||
-                             (priority != output.end() && priority->is_number_integer() && *priority == 1);
-        primaryFirst.insert(primaryFirst.begin() + static_cast<std::ptrdiff_t>(primary ? primaries++ : primaryFirst.size()),
-                            rect);
+        const bool primary =
+            IsTrue(output, "primary") || (priority != output.end() && priority->is_number_integer() && *priority == 1);
+        primaryFirst.insert(
+            primaryFirst.begin() + static_cast<std::ptrdiff_t>(primary ? primaries++ : primaryFirst.size()), rect);
     }
     return primaryFirst;
 }
@@ -122,8 +123,8 @@ std::vector<MonitorRect> Sway(const json& outputs) {
         if (!IsTrue(output, "active")) continue;
         const json& rect = Member(output, "rect", where);
         const std::string whereRect = where + "'s \"rect\"";
-        monitors.push_back(Placed(Int32(rect, "x", whereRect), Int32(rect, "y", whereRect), Int32(rect, "width", whereRect),
-                                  Int32(rect, "height", whereRect), where));
+        monitors.push_back(Placed(Int32(rect, "x", whereRect), Int32(rect, "y", whereRect),
+                                  Int32(rect, "width", whereRect), Int32(rect, "height", whereRect), where));
     }
     return monitors;
 }
@@ -144,8 +145,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return (x | 0x20) == (y | 0x20); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 }  // namespace
@@ -178,8 +178,8 @@ DesktopRule KwinRule(std::string_view kwinrc) {
             if (error == std::errc() && at == value.data() + value.size()) rule.edgeBarrier = std::max(px, 0);
         } else if (key == "CornerBarrier") {
             // KConfig reads a flag as off only when it says so.
-            rule.cornerBarrier = !(SameLetters(value, "false") || SameLetters(value, "no") || SameLetters(value, "off") ||
-                                   value == "0");
+            rule.cornerBarrier =
+                !(SameLetters(value, "false") || SameLetters(value, "no") || SameLetters(value, "off") || value == "0");
         }
     }
     return rule;

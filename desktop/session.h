@@ -7,10 +7,11 @@
 namespace murvatel {
 
 // The desktops whose Wayland sessions the programs tell apart.
-enum class SessionDesktop { Other, Gnome, Kde, Sway };
+enum class SessionDesktop { Other, Gnome, Kde, Sway, Hyprland };
 
 // The first of XDG_CURRENT_DESKTOP's colon-separated names that is one of
-// those desktops (GNOME, ubuntu:GNOME, KDE, sway, ...); Other when none is.
+// those desktops (GNOME, ubuntu:GNOME, KDE, sway, Hyprland, ...); Other
+// when none is.
 inline SessionDesktop CurrentDesktop() {
     const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
     if (!desktops) return SessionDesktop::Other;
@@ -20,6 +21,7 @@ inline SessionDesktop CurrentDesktop() {
         if (name == "GNOME") return SessionDesktop::Gnome;
         if (name == "KDE") return SessionDesktop::Kde;
         if (name == "sway") return SessionDesktop::Sway;
+        if (name == "Hyprland") return SessionDesktop::Hyprland;
         if (colon == std::string_view::npos) return SessionDesktop::Other;
         rest.remove_prefix(colon + 1);
     }

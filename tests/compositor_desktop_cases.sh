@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# murvatel-sim --this-desktop on KDE Plasma's and sway's Wayland sessions,
-# where it reads the outputs from kscreen-doctor -j and swaymsg -t
-# get_outputs -r: here stand-ins on PATH that check their arguments and print
-# what those tools print (an output at 125 %, a rotated one, a disabled one),
-# fail as they do without their compositor, print what is not JSON, or are
-# missing; and KWin's barriers read from the user's kwinrc.
+# murvatel-sim --this-desktop on KDE Plasma's, sway's and Hyprland's Wayland
+# sessions, where it reads the outputs from kscreen-doctor -j, swaymsg -t
+# get_outputs -r and hyprctl monitors -j: here stand-ins on PATH that check
+# their arguments and print what those tools print (an output at 125 %, a
+# rotated one, a disabled one), fail as they do without their compositor,
+# print what is not JSON, or are missing; and KWin's barriers read from the
+# user's kwinrc.
 # Usage: compositor_desktop_cases.sh SIM
 set -u
 sim=$1
@@ -163,6 +164,58 @@ OUTPUT
     sway_output HDMI-A-1 false 0 0 0 0 1.0 normal | sed "s/.*/echo '&'/"
     echo "echo ']'"
 } >"$work/idle/swaymsg"
+# hyprctl monitors -j: DP-1 at 125 % (2400 x 1350 is 1920 x 1080 logical),
+# DP-2 turned a quarter (transform 1).
+hyprland_monitor() {  # NAME X Y WIDTH HEIGHT SCALE TRANSFORM
+    cat <<OUTPUT
+{
+    "id": 0,
+    "name": "$1",
+    "description": "Dell Inc. DELL U2720Q ABC123 (DP-1)",
+    "make": "Dell Inc.",
+    "model": "DELL U2720Q",
+    "serial": "ABC123",
+    "width": $4,
+    "height": $5,
+    "physicalWidth": 600,
+    "physicalHeight": 340,
+    "refreshRate": 59.99700,
+    "x": $2,
+    "y": $3,
+    "activeWorkspace": {
+        "id": 1,
+        "name": "1"
+    },
+    "specialWorkspace": {
+        "id": 0,
+        "name": ""
+    },
+    "reserved": [0, 30, 0, 0],
+    "scale": $6,
+    "transform": $7,
+    "focused": true,
+    "dpmsStatus": true,
+    "vrr": false,
+    "solitary": "0",
+    "activelyTearing": false,
+    "directScanoutTo": "0",
+    "disabled": false,
+    "currentFormat": "XRGB8888",
+    "mirrorOf": "none",
+    "availableModes": ["3840x2160@60.00Hz","1920x1080@60.00Hz"]
+}
+OUTPUT
+}
+{
+    echo '#!/bin/sh'
+    echo 'if [ "$*" != "monitors -j" ] || [ $# -ne 2 ]; then echo "stand-in hyprctl: unexpected arguments: $*" >&2; exit 9; fi'
+    echo "cat <<'ANSWER'"
+    echo '['
+    hyprland_monitor DP-1 0 0 2400 1350 1.25 0; echo ','
+    hyprland_monitor DP-2 1920 0 1920 1080 1.00 1
+    echo ']'
+    echo 'ANSWER'
+} >"$work/answers/hyprctl"
 cat >"$work/fails/kscreen-doctor" <<'STAND_IN'
 #!/bin/sh
 echo "kscreen.kwayland: Could not connect to the Wayland display" >&2
@@ -175,7 +228,12 @@ exit 1
 STAND_IN
 printf '#!/bin/sh\necho "Unknown option: -j"\n' >"$work/garbled/kscreen-doctor"
 printf '#!/bin/sh\necho "[{\\"name\\": \\"DP-1\\", \\"active\\": true, "\n' >"$work/garbled/swaymsg"
-chmod +x "$work"/*/kscreen-doctor "$work"/*/swaymsg
+cat >"$work/fails/hyprctl" <<'STAND_IN'
+#!/bin/sh
+echo "HYPRLAND_INSTANCE_SIGNATURE not set! (is hyprland running?)" >&2
+exit 1
+STAND_IN
+chmod +x "$work"/*/kscreen-doctor "$work"/*/swaymsg "$work"/*/hyprctl
 
 # murvatel-sim --this-desktop run with the stand-ins of DIR first on PATH,
 # no X display, HOME an empty folder and the rest of the environment given.
@@ -215,6 +273,11 @@ check "sway: the wlroots rule, then the active outputs' logical rectangles in th
     lists "desktop wlroots
 monitor 0 0 1536 864
 monitor 1536 0 2616 1920" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+
+check "Hyprland: the wlroots rule, then its monitors in logical pixels in the order listed" \
+    lists "desktop wlroots
+monitor 0 0 1920 1080
+monitor 1920 0 3000 1920" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=Hyprland
 
 # The map of the live layout names the desktop first and judges by its
 # rule: apart from that sentence, it is the map of the listed lines saved as
@@ -263,6 +326,8 @@ check "swaymsg's JSON cut short: a message, exit 1" refused "$work/garbled" sway
 check "sway with no active output: a message, exit 1" refused "$work/idle" sway "$cannot swaymsg: it lists no output in use"
 check "no kscreen-doctor: a message, exit 1" refused "$work/none" KDE \
     "$cannot kscreen-doctor: cannot start kscreen-doctor: No such file or directory"
+check "hyprctl fails: its message, exit 1" refused "$work/fails" Hyprland \
+    "$cannot hyprctl: hyprctl failed (exit status 1): HYPRLAND_INSTANCE_SIGNATURE not set! (is hyprland running?)"
 check "no swaymsg: a message, exit 1" refused "$work/none" sway "$cannot swaymsg: cannot start swaymsg: No such file or directory"
 
 finish_checks

@@ -163,6 +163,51 @@ TEST(SwayOutputs, Refused) {
     }
 }
 
+// One monitor as hyprctl monitors -j prints it: its mode W x H in pixels.
+std::string Hyprland(const std::string& name, int x, int y, int w, int h, const std::string& scale, int transform,
+                     bool disabled = false, const std::string& mirrorOf = "none") {
+    return R"({"id": 0, "name": ")" + name + R"(", "description": "Dell Inc. DELL U2720Q", "make": "Dell Inc.",)"
+           R"( "model": "DELL U2720Q", "serial": "ABC", "width": )" + std::to_string(w) + R"(, "height": )" +
+           std::to_string(h) + R"(, "physicalWidth": 600, "physicalHeight": 340, "refreshRate": 59.99700,)"
+           R"( "x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y) +
+           R"(, "activeWorkspace": {"id": 1, "name": "1"}, "specialWorkspace": {"id": 0, "name": ""},)"
+           R"( "reserved": [0, 30, 0, 0], "scale": )" + scale + R"(, "transform": )" + std::to_string(transform) +
+           R"(, "focused": true, "dpmsStatus": true, "vrr": false, "solitary": "0", "activelyTearing": false,)"
+           R"( "directScanoutTo": "0", "disabled": )" + (disabled ? "true" : "false") +
+           R"(, "currentFormat": "XRGB8888", "mirrorOf": ")" + mirrorOf +
+           R"(", "availableModes": ["3840x2160@60.00Hz", "1920x1080@60.00Hz"]})";
+}
+
+TEST(HyprlandOutputs, MonitorsInUseAtTheirLogicalPlacesInTheOrderListed) {
+    const std::string json = "[" + Hyprland("DP-1", 0, 0, 2400, 1350, "1.25", 0) + ",\n" +
+                             Hyprland("DP-2", 1920, 0, 1920, 1080, "1.00", 1) + ",\n" +
+                             Hyprland("DP-3", 3000, 0, 2560, 1440, "1.50", 7) + ",\n" +
+                             Hyprland("HDMI-A-1", 0, 0, 1920, 1080, "1.00", 0, true) + ",\n" +
+                             Hyprland("eDP-1", 0, 0, 1920, 1080, "1.00", 0, false, "0") + "]";
+    // 2400 x 1350 / 1.25 = 1920 x 1080; transform 1 turns DP-2 to 1080 x
+    // 1920; 7 (flipped, 270) turns DP-3 to 1440 x 2560, / 1.5 = 960 x
+    // 1706.67, so 1707; HDMI-A-1 disabled and eDP-1, a mirror, left out.
+    const auto read = HyprlandOutputs(json);
+    ASSERT_TRUE(std::holds_alternative<std::vector<MonitorRect>>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<std::vector<MonitorRect>>(read),
+              (std::vector<MonitorRect>{{0, 0, 1920, 1080}, {1920, 0, 3000, 1920}, {3000, 0, 3960, 1707}}));
+}
+
+TEST(HyprlandOutputs, Refused) {
+    const RefusedCase refused[] = {
+        {"a message instead of JSON", "HYPRLAND_INSTANCE_SIGNATURE not set! (is hyprland running?)\n", "not JSON"},
+        {"an object", "{}", "not a list of monitors"},
+        {"no transform", R"([{"name": "DP-1", "x": 0, "y": 0, "width": 1920, "height": 1080, "scale": 1}])",
+         "the output DP-1 has no \"transform\""},
+    };
+    for (const RefusedCase& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto read = HyprlandOutputs(c.json);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_EQ(std::get<std::string>(read), c.error);
+    }
+}
+
 TEST(KwinRule, BarriersFromTheEdgeBarrierGroup) {
     const struct {
         const char* name;

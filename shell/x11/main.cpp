@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     // the pointer of the session; running on would only look like working.
     if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
         std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
-        switch (murvatel::CurrentDesktop()) {
+        const murvatel::SessionDesktop desktop = murvatel::CurrentDesktop();
+        switch (desktop) {
             case murvatel::SessionDesktop::Gnome:
                 std::fputs("; on GNOME its extension does the work: gnome-extensions enable murvatel@murvatel.github.io "
                            "(from the package gnome-shell-extension-murvatel), then log out and in",
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
                              MapCommand);
                 break;
             case murvatel::SessionDesktop::Sway:
-                std::fprintf(stderr, "; on sway, %s shows where the pointer sticks between monitors", MapCommand);
+            case murvatel::SessionDesktop::Hyprland:
+                std::fprintf(stderr, "; on %s, %s shows where the pointer sticks between monitors",
+                             desktop == murvatel::SessionDesktop::Sway ? "sway" : "Hyprland", MapCommand);
                 break;
             case murvatel::SessionDesktop::Other: break;
         }

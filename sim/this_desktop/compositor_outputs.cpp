@@ -53,6 +53,27 @@ MonitorRect Placed(std::int32_t x, std::int32_t y, std::int64_t width, std::int6
     return {x, y, static_cast<std::int32_t>(x + width), static_cast<std::int32_t>(y + height)};
 }
 
+double Scale(const json& output, const std::string& where) {
+    const json& scale = Member(output, "scale", where);
+    if (!scale.is_number() || !(scale.get<double>() > 0) || !std::isfinite(scale.get<double>())) {
+        Fail(where + "'s \"scale\" is not a number above 0");
+    }
+    return scale.get<double>();
+}
+
+// The output at x, y whose mode of width by height pixels, turned a quarter
+// or not, is divided by the scale: rounded to the nearest pixel, a half up,
+// as KWin and Hyprland round it.
+MonitorRect Logical(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool quarterTurn,
+                    double scale, const std::string& where) {
+    if (quarterTurn) std::swap(width, height);
+    const auto divided = [&](std::int32_t length) {
+        const double pixels = std::floor(length / scale + 0.5);
+        return pixels < INT32_MAX ? static_cast<std::int64_t>(pixels) : std::int64_t{INT32_MAX} + 1;
+    };
+    return Placed(x, y, divided(width), divided(height), where);
+}
+
 std::string OutputName(const json& output, std::size_t index) {
     const auto name = output.is_object() ? output.find("name") : output.end();
     if (output.is_object() && name != output.end() && name->is_string())
@@ -80,10 +101,7 @@ std::vector<MonitorRect> Kscreen(const json& config) {
         const json& pos = Member(output, "pos", where);
         const std::int32_t x = Int32(pos, "x", where + "'s \"pos\"");
         const std::int32_t y = Int32(pos, "y", where + "'s \"pos\"");
-        const json& scale = Member(output, "scale", where);
-        if (!scale.is_number() || !(scale.get<double>() > 0) || !std::isfinite(scale.get<double>())) {
-            Fail(where + "'s \"scale\" is not a number above 0");
-        }
+        const double scale = Scale(output, where);
         const json& current = Member(output, "currentModeId", where);
         const json& modes = Member(output, "modes", where);
         if (!modes.is_array()) Fail(where + "'s \"modes\" is not a list");
@@ -92,16 +110,10 @@ std::vector<MonitorRect> Kscreen(const json& config) {
         });
         if (mode == modes.end()) Fail(where + " has no mode of its \"currentModeId\"");
         const json& size = Member(*mode, "size", where + "'s current mode");
-        double width = Int32(size, "width", where + "'s current mode");
-        double height = Int32(size, "height", where + "'s current mode");
         const std::int32_t turn = Int32(output, "rotation", where);
-        if (turn == Left || turn == Right || turn == Flipped90 || turn == Flipped270) std::swap(width, height);
-        // The logical size as KWin rounds it: to the nearest pixel, a half up.
-        const auto logical = [&](double length) {
-            const double divided = std::floor(length / scale.get<double>() + 0.5);
-            return divided < INT32_MAX ? static_cast<std::int64_t>(divided) : std::int64_t{INT32_MAX} + 1;
-        };
-        const MonitorRect rect = Placed(x, y, logical(width), logical(height), where);
+        const MonitorRect rect =
+            Logical(x, y, Int32(size, "width", where + "'s current mode"), Int32(size, "height", where + "'s current mode"),
+                    turn == Left || turn == Right || turn == Flipped90 || turn == Flipped270, scale, where);
         // libkscreen 5.27 and later number the outputs by priority, 1 the
         // primary; earlier ones mark it primary.
         const auto priority = output.find("priority");
@@ -127,6 +139,24 @@ std::vector<MonitorRect> Sway(const json& outputs) {
                                   Int32(rect, "width", whereRect), Int32(rect, "height", whereRect), where));
     }
     return monitors;
+}
+
+std::vector<MonitorRect> Hyprland(const json& monitors) {
+    if (!monitors.is_array()) Fail("not a list of monitors");
+    std::vector<MonitorRect> rects;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const json& monitor = monitors[i];
+        const std::string where = OutputName(monitor, i);
+        if (!monitor.is_object()) Fail(where + " is not an object");
+        // A mirror shows another monitor's picture and has no place of its own.
+        const auto mirror = monitor.find("mirrorOf");
+        if (IsTrue(monitor, "disabled") || (mirror != monitor.end() && *mirror != "none")) continue;
+        // Transforms 1 and 3 turn a quarter, 5 and 7 flip as well.
+        const std::int32_t transform = Int32(monitor, "transform", where);
+        rects.push_back(Logical(Int32(monitor, "x", where), Int32(monitor, "y", where), Int32(monitor, "width", where),
+                                Int32(monitor, "height", where), transform % 2 == 1, Scale(monitor, where), where));
+    }
+    return rects;
 }
 
 template <typename Read>
@@ -155,6 +185,10 @@ std::variant<std::vector<MonitorRect>, std::string> KscreenOutputs(std::string_v
 }
 
 std::variant<std::vector<MonitorRect>, std::string> SwayOutputs(std::string_view json) { return Outputs(json, Sway); }
+
+std::variant<std::vector<MonitorRect>, std::string> HyprlandOutputs(std::string_view json) {
+    return Outputs(json, Hyprland);
+}
 
 DesktopRule KwinRule(std::string_view kwinrc) {
     DesktopRule rule{DesktopKind::Kwin};

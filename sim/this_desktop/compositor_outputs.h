@@ -1,4 +1,4 @@
-// The monitors of KDE Plasma's and sway's Wayland sessions in the logical
+// The monitors of KDE Plasma's, sway's and Hyprland's Wayland sessions in the logical
 // pixels their compositors move the pointer in, read from the JSON that
 // their own tools print; and KWin's barrier settings from its kwinrc.
 #pragma once
@@ -24,6 +24,13 @@ std::variant<std::vector<MonitorRect>, std::string> KscreenOutputs(std::string_v
 // logical rectangle, in the order listed (sway has no primary output); or
 // one line that says why the text cannot be read so.
 std::variant<std::vector<MonitorRect>, std::string> SwayOutputs(std::string_view json);
+
+// The monitors of what "hyprctl monitors -j" prints that are in use (not
+// disabled, and not a mirror of another), each at its logical place with
+// its mode's size turned by its transform and divided by its scale (rounded
+// to the nearest pixel, as Hyprland does), in the order listed; or one line
+// that says why the text cannot be read so.
+std::variant<std::vector<MonitorRect>, std::string> HyprlandOutputs(std::string_view json);
 
 // KWin's rule with the edge and corner barrier of the kwinrc text's
 // [EdgeBarrier] group (EdgeBarrier=N, CornerBarrier=true|false), KWin's

@@ -47,9 +47,10 @@ extern const std::vector<std::string> DisplayConfigCommand;
 // primary first; or one line that says why they cannot be read.
 std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::vector<std::string>& command);
 
-// kscreen-doctor -j, and swaymsg -t get_outputs -r.
+// kscreen-doctor -j, swaymsg -t get_outputs -r and hyprctl monitors -j.
 extern const std::vector<std::string> KscreenCommand;
 extern const std::vector<std::string> SwayCommand;
+extern const std::vector<std::string> HyprlandCommand;
 
 // KDE Plasma's enabled outputs from what the command prints (KscreenCommand
 // or a stand-in), the primary first, and KWin's rule with the barriers of
@@ -60,6 +61,12 @@ std::variant<ThisDesktop, std::string> ReadKdeDesktop(const std::vector<std::str
 // sway's active outputs from what the command prints (SwayCommand or a
 // stand-in), by the wlroots rule; or one line that says why not.
 std::variant<ThisDesktop, std::string> ReadSwayDesktop(const std::vector<std::string>& command);
+
+// Hyprland's monitors in use from what the command prints (HyprlandCommand
+// or a stand-in), by the wlroots rule, as Hyprland too moves a pushed
+// pointer to the closest point of the closest monitor; or one line that says
+// why not.
+std::variant<ThisDesktop, std::string> ReadHyprlandDesktop(const std::vector<std::string>& command);
 #endif
 
 #ifdef _WIN32

@@ -1,7 +1,7 @@
-// The live layout on KDE Plasma's and sway's Wayland sessions, where no
-// program but the compositor sees the pointer or the outputs' places: read
-// from the compositors' own tools, kscreen-doctor and swaymsg, which each
-// such desktop has.
+// The live layout on KDE Plasma's, sway's and Hyprland's Wayland sessions,
+// where no program but the compositor sees the pointer or the outputs'
+// places: read from the compositors' own tools, kscreen-doctor, swaymsg and
+// hyprctl, which each such desktop has.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,6 +53,7 @@ std::string KwinConfig() {
 
 const std::vector<std::string> KscreenCommand = {"kscreen-doctor", "-j"};
 const std::vector<std::string> SwayCommand = {"swaymsg", "-t", "get_outputs", "-r"};
+const std::vector<std::string> HyprlandCommand = {"hyprctl", "monitors", "-j"};
 
 std::variant<ThisDesktop, std::string> ReadKdeDesktop(const std::vector<std::string>& command) {
     return Desktop(Outputs(command, KscreenOutputs), KwinRule(KwinConfig()), "KDE Plasma on Wayland");
@@ -60,6 +61,10 @@ std::variant<ThisDesktop, std::string> ReadKdeDesktop(const std::vector<std::str
 
 std::variant<ThisDesktop, std::string> ReadSwayDesktop(const std::vector<std::string>& command) {
     return Desktop(Outputs(command, SwayOutputs), DesktopRule{DesktopKind::Wlroots}, "sway");
+}
+
+std::variant<ThisDesktop, std::string> ReadHyprlandDesktop(const std::vector<std::string>& command) {
+    return Desktop(Outputs(command, HyprlandOutputs), DesktopRule{DesktopKind::Wlroots}, "Hyprland");
 }
 
 }  // namespace murvatel::sim

@@ -1,6 +1,6 @@
 // The live layout on X11: the monitors murvatel itself sees, RandR's active
-// CRTCs in X coordinates (on the Wayland sessions of GNOME, KDE Plasma and
-// sway, their compositor's instead); and xdg-open as the desktop's viewer.
+// CRTCs in X coordinates (on the Wayland sessions of GNOME, KDE Plasma, sway
+// and Hyprland, their compositor's instead); and xdg-open as the desktop's viewer.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +31,7 @@ std::variant<ThisDesktop, std::string> ReadThisDesktop() {
             }
             case SessionDesktop::Kde: return ReadKdeDesktop(KscreenCommand);
             case SessionDesktop::Sway: return ReadSwayDesktop(SwayCommand);
+            case SessionDesktop::Hyprland: return ReadHyprlandDesktop(HyprlandCommand);
             case SessionDesktop::Other: break;
         }
     }

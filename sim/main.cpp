@@ -52,9 +52,10 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    logical monitors, read with gdbus, in logical pixels; on
                    KDE Plasma's, the outputs of kscreen-doctor -j in logical
                    pixels after a desktop kwin line with the barriers of
-                   kwinrc; on sway's, those of swaymsg -t get_outputs -r
-                   after "desktop wlroots"; with --map, the map of such a
-                   desktop first names it
+                   kwinrc; on sway's and Hyprland's, those of swaymsg -t
+                   get_outputs -r and hyprctl monitors -j after "desktop
+                   wlroots"; with --map, the map of such a desktop first
+                   names it
   --map FILE.svg   map the monitors and options in force at the end of SCRIPT
                    (standard input when none is named; its ticks are not run)
                    or this desktop's monitors with no options: write the

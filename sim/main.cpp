@@ -134,9 +134,11 @@ script gives the settings line alone):
                       the rule the map judges by: Windows' (the default, also
                       X11's and GNOME's), or the compositor's own, pushed in
                       10-pixel motions, where OUTCOME may be crosses K after N
-                      (after N pixels of a barrier's push) and nothing is
-                      carried; KWin's defaults are 100 and on (the ticks of a
-                      replay still run through Murvatel's rules)
+                      (after N pixels of a barrier's push), nothing is
+                      carried, and the summary reads "summary corners stuck A
+                      held B, edge pixels stuck C held D" (held: crossed after
+                      a barrier); KWin's defaults are 100 and on (the ticks of
+                      a replay still run through Murvatel's rules)
 
 Outcomes: rest, off, none, move X Y, hold X Y, error MESSAGE,
 nocursor (the position could not be read), nomonitorinfo (the monitor's

@@ -1211,6 +1211,12 @@ const CompositorCase CompositorCases[] = {
      KwinDefaults,
      {"edge 1 right 1..14 crosses 2 after 2000", "edge 1 right 15..1088 crosses 2 after 100",
       "edge 1 right 1089..1918 stops"}},
+    // Each motion's end lies 10 from its own monitor and 2^32 - 200 from
+    // the other, which faces it.
+    {"kwin at both ends of the range",
+     {{Min, 0, Min + 100, 100}, {Max - 100, 0, Max, 100}},
+     KwinDefaults,
+     {"edge 1 right 1..98 stops", "edge 2 left 1..98 stops", "corner 1 top-right stops"}},
     {"wlroots portrait beside landscape",
      {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
      Wlroots,

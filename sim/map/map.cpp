@@ -356,7 +356,8 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
             const bool faced = !Facing(monitors, i, corner).empty();
             monitor.corners.push_back(
                 windows ? CornerOutcome(desktop, settings, rect, corner, faced)
-                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)), faced));
+                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)),
+                                     faced));
         }
     }
     return map;
@@ -1015,8 +1016,9 @@ std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, c
                             Places(tally.stuck.corners, tally.stuck.pixels) + '.');
     }
     if (Any(tally.held)) {
-        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") + " crosses only after a barrier's push at " +
-                            Places(tally.held.corners, tally.held.pixels) + '.');
+        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") +
+                            " crosses only after a barrier's push at " + Places(tally.held.corners, tally.held.pixels) +
+                            '.');
     }
     const Stuck still = CountCompositor(barriersOff).stuck;
     const bool barriers = rule.edgeBarrier > 0 || rule.cornerBarrier;

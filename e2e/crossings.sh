@@ -46,8 +46,8 @@ crossings=(
 "layout changed at run time: a monitor added beside it is crossed to at once |  | side | 1023,400 | 1025,400"
 "corners: an edge away from the corners is not crossed | corners | side | 1023,400 | 1023,400"
 "corners: a corner is crossed | corners | diagonal | 1023,767 | 1025,769"
-"lag 2000: the first jump is made | lag 2000 | diagonal | 1023,767 | 1025,769"
-"lag 2000: a second jump soon after is held back, and made once the lag has run out | lag 2000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
+"lag 4000: the first jump is made | lag 4000 | diagonal | 1023,767 | 1025,769"
+"lag 4000: a second jump soon after is held back, and made once the lag has run out | lag 4000 | diagonal | 1023,767 | 1025,769 once the lag has run out"
 )
 
 trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; echo "${s%"${s##*[![:space:]]}"}"; }

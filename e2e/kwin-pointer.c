@@ -1,21 +1,19 @@
 /* A test-only client of KWin's fake input: it moves the pointer as a mouse
  * does, by relative motions that KWin treats as a pointer device's, or puts
- * it at a point by an absolute one.
+ * it at a point by an absolute one. It reads one command a line on standard
+ * input, each after a number of the asker's, and answers each on standard
+ * output with that number and "ok", or "error" and why:
  *
- *   kwin-pointer put X Y
- *   kwin-pointer move DX DY [COUNT [INTERVAL_MS]]
+ *   N put X Y
+ *   N move DX DY COUNT INTERVAL_MS    COUNT motions of DX,DY, INTERVAL_MS apart
  *
- * "move" sends COUNT motions of DX,DY (1 unless given), INTERVAL_MS apart
- * (8 ms unless given, a mouse's 125 Hz). Before it exits, a round trip to
- * the compositor makes sure that KWin has handled every motion, so that a
- * reading of the pointer after it sees where they left it.
+ * An answer comes after a round trip to the compositor, so KWin has handled
+ * every motion before it: a reading of the pointer after it sees where they
+ * left it. It ends at the end of its input, or with exit code 1 when the
+ * compositor or the protocol is missing or the connection breaks.
  * KWin offers the protocol only to clients it trusts: run with
- * KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 in KWin's environment.
- * Exits 0 on success, 1 when the compositor or the protocol is missing,
- * 2 on a bad command line. */
-#include <errno.h>
+ * KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 in KWin's environment. */
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <wayland-client.h>
@@ -42,32 +40,11 @@ static void global_removed(void *data, struct wl_registry *registry, uint32_t na
 
 static const struct wl_registry_listener registry_listener = {global_added, global_removed};
 
-static int usage(void)
-{
-    fputs("usage: kwin-pointer put X Y | kwin-pointer move DX DY [COUNT [INTERVAL_MS]]\n", stderr);
-    return 2;
-}
+static int in_range(long value, long min, long max) { return value >= min && value <= max; }
 
-/* An integer in [min, max] from the whole of text. */
-static int parse(const char *text, long min, long max, long *value)
+int main(void)
 {
-    char *end;
-    errno = 0;
-    *value = strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && *value >= min && *value <= max;
-}
-
-int main(int argc, char **argv)
-{
-    long a, b, count = 1, interval_ms = 8;
-    int put = argc == 4 && strcmp(argv[1], "put") == 0;
-    int move = argc >= 4 && argc <= 6 && strcmp(argv[1], "move") == 0;
-    if (!put && !move)
-        return usage();
-    if (!parse(argv[2], -100000, 100000, &a) || !parse(argv[3], -100000, 100000, &b) ||
-        (argc >= 5 && !parse(argv[4], 1, 1000000, &count)) || (argc == 6 && !parse(argv[5], 0, 10000, &interval_ms)))
-        return usage();
-
+    setvbuf(stdout, NULL, _IOLBF, 0);
     struct wl_display *display = wl_display_connect(NULL);
     if (!display) {
         fputs("kwin-pointer: no Wayland compositor to connect to\n", stderr);
@@ -82,20 +59,34 @@ int main(int argc, char **argv)
     }
     org_kde_kwin_fake_input_authenticate(fake_input, "murvatel-e2e", "moves the pointer in a test");
 
-    if (put) {
-        org_kde_kwin_fake_input_pointer_motion_absolute(fake_input, wl_fixed_from_int((int)a), wl_fixed_from_int((int)b));
-    } else {
-        const struct timespec pause = {interval_ms / 1000, (interval_ms % 1000) * 1000000L};
-        for (long i = 0; i < count; i++) {
-            if (i > 0)
-                nanosleep(&pause, NULL);
-            org_kde_kwin_fake_input_pointer_motion(fake_input, wl_fixed_from_int((int)a), wl_fixed_from_int((int)b));
-            wl_display_flush(display);
+    char line[256];
+    while (fgets(line, sizeof line, stdin)) {
+        long number, a, b, count, interval_ms;
+        char word[8], end;
+        const int words = sscanf(line, "%ld %7s %ld %ld %ld %ld %c", &number, word, &a, &b, &count, &interval_ms, &end);
+        const int coordinates = words >= 4 && in_range(a, -100000, 100000) && in_range(b, -100000, 100000);
+        if (words == 4 && coordinates && strcmp(word, "put") == 0) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(fake_input, wl_fixed_from_int((int)a), wl_fixed_from_int((int)b));
+        } else if (words == 6 && coordinates && strcmp(word, "move") == 0 && in_range(count, 1, 100000) &&
+                   in_range(interval_ms, 0, 1000)) {
+            const struct timespec pause = {0, interval_ms * 1000000L};
+            for (long i = 0; i < count; i++) {
+                if (i > 0)
+                    nanosleep(&pause, NULL);
+                org_kde_kwin_fake_input_pointer_motion(fake_input, wl_fixed_from_int((int)a), wl_fixed_from_int((int)b));
+                wl_display_flush(display);
+            }
+        } else {
+            printf("%ld error not a command: %s", words >= 1 ? number : 0, line);
+            continue;
         }
+        if (wl_display_roundtrip(display) < 0) {
+            fputs("kwin-pointer: the connection to the compositor broke\n", stderr);
+            wl_display_disconnect(display);
+            return 1;
+        }
+        printf("%ld ok\n", number);
     }
-    int status = wl_display_roundtrip(display) < 0 ? 1 : 0;
-    if (status)
-        fputs("kwin-pointer: the connection to the compositor broke\n", stderr);
     wl_display_disconnect(display);
-    return status;
+    return 0;
 }

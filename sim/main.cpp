@@ -78,18 +78,23 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    mapped. A pixel that overlapping monitors share is listed
                    and drawn on the edge of each, with the outcome of the
                    monitor the watch takes for it: the first one listed that
-                   holds it. Exit 1 when FILE.svg cannot be written or the
-                   options would stop Murvatel from starting; exit 2, with
-                   nothing written, when the script leaves no monitor or a
-                   monitor with no pixel, or FILE.svg is a file that is not
-                   a map murvatel-sim wrote (a script, say)
+                   holds it. Exit 1 when FILE.svg cannot be written (in a
+                   folder that others may write to, such as /tmp, a link is
+                   not followed, and a FIFO, device or socket not written
+                   into) or the options would stop Murvatel from starting;
+                   exit 2, with nothing written, when the script leaves no
+                   monitor or a monitor with no pixel, or FILE.svg is a file
+                   that is not a map murvatel-sim wrote (a script, say) or
+                   cannot be looked at
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
                    the map kept. With --open, a FILE.svg without a folder
-                   goes into the user's temporary folder (Windows' TMP or
-                   TEMP, elsewhere $TMPDIR, else /tmp); without --open, into
-                   the current folder
+                   goes into a new folder of the user's alone, made under
+                   $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and kept there
+                   (on Windows into the user's temporary folder, TMP or
+                   TEMP); the last line names it. Without --open, into the
+                   current folder
   --serve          answer each tick of the script on standard input at once
                    with its outcome line, flushed, on the local clock (the
                    helper of the GNOME Shell extension); options, monitor
@@ -163,17 +168,23 @@ int Refuse(const std::string& what) {
 // How every map murvatel-sim writes begins.
 constexpr std::string_view MapStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
 
-// Whether --map may write to the file: nothing is there yet, or something
-// other than a regular file (a device, a FIFO), or a map that murvatel-sim
-// wrote. Any other file, a script above all, is someone's work.
-bool MayWriteMap(const std::string& name) {
+// Why --map may not write to the file, or nothing when it may: nothing is
+// there yet, or something other than a regular file (a device, a FIFO), or
+// a map that murvatel-sim wrote. Any other file, a script above all, is
+// someone's work; and what cannot be looked at is left alone too.
+std::optional<std::string> WhyNotWriteMap(const std::string& name) {
     std::error_code error;
     const auto status = std::filesystem::status(FilePath(name), error);
-    if (status.type() != std::filesystem::file_type::regular) return true;
+    if (error && status.type() != std::filesystem::file_type::not_found) {
+        return name + " cannot be looked at (" + error.message() + "), so it is left alone";
+    }
+    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
     std::ifstream file(FilePath(name), std::ios::binary);
     std::string start(MapStart.size(), '\0');
     file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    return file && start == MapStart;
+    if (file && start == MapStart) return std::nullopt;
+    return name + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the name of the "
+                  "SVG file to write, as in --map map.svg SCRIPT";
 }
 
 // The refusal of a script's line, named by its file.
@@ -200,9 +211,10 @@ int RefuseEmptyLayout(const std::string& scriptName, const murvatel::sim::Script
     return 0;
 }
 
-// Writes the map of the layout, prints its summary and, when asked, opens
-// the picture.
-int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
+// Writes the map of the layout to the file that name says, or, when
+// GoesToMapFolder, to a folder made for it; prints its summary and, when
+// asked, opens the picture.
+int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorRect>& monitors,
         std::u16string_view commandLine) {
     murvatel::Settings settings;
     try {
@@ -214,13 +226,31 @@ int Map(const std::string& svgPath, bool open, const std::vector<murvatel::Monit
     const bool cornersOnly = settings.CornersOnly;
     const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
     const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
+    const bool placed = murvatel::sim::GoesToMapFolder(name, open);
+    murvatel::sim::MapFolder folder;
+    if (placed) {
+        folder = murvatel::sim::MakeMapFolder();
+        if (!folder.error.empty()) {
+            std::cerr << "murvatel-sim: " << folder.error << '\n';
+            return 1;
+        }
+        // A folder that was there already (Windows' temporary folder) may
+        // hold anything at that name, as any named folder may.
+        if (!folder.made) {
+            if (const auto why = WhyNotWriteMap(folder.path + name)) return Refuse(*why);
+        }
+    }
+    const std::string svgPath = folder.path + name;
     if (const auto error =
             murvatel::sim::ReplaceFile(FilePath(svgPath), murvatel::sim::MapSvg(map, cornersOnly, verdict))) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
+        std::error_code ignored;
+        if (folder.made) std::filesystem::remove(FilePath(folder.path), ignored);
         return 1;
     }
     std::cout << murvatel::sim::Summary(map);
     for (const std::string& sentence : verdict) std::cout << sentence << '\n';
+    if (placed) std::cout << "The map is in " << svgPath << ".\n";
     if (open) {
         if (const auto error = murvatel::sim::OpenWithViewer(FilePath(svgPath))) {
             std::cerr << "murvatel-sim: cannot open " << svgPath << ": " << *error << '\n';
@@ -273,10 +303,8 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
-    if (mapPath) mapPath = murvatel::sim::MapPlace(*mapPath, open);
-    if (mapPath && !MayWriteMap(*mapPath)) {
-        return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
-                      "name of the SVG file to write, as in --map map.svg SCRIPT");
+    if (mapPath && !murvatel::sim::GoesToMapFolder(*mapPath, open)) {
+        if (const auto why = WhyNotWriteMap(*mapPath)) return Refuse(*why);
     }
 
     if (thisDesktop) {

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
-       murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
+       murvatel-sim --map FILE.svg [--open] [--desktop RULE] [SCRIPT | --this-desktop]
        murvatel-sim --serve
        murvatel-sim --stop
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
@@ -86,6 +86,9 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    monitor or a monitor with no pixel, or FILE.svg is a file
                    that is not a map murvatel-sim wrote (a script, say) or
                    cannot be looked at
+  --desktop RULE   with --map: judge by this desktop rule instead of the
+                   script's (the words of a desktop line after "desktop",
+                   as in --desktop "kwin corner-barrier off")
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
@@ -95,12 +98,15 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (on Windows into the user's temporary folder, TMP or
                    TEMP); the last line names it. Without --open, into the
                    current folder
-  --serve          answer each tick of the script on standard input at once
-                   with its outcome line, flushed, on the local clock (the
-                   helper of the GNOME Shell extension); options, monitor
-                   and clear lines may come at any time; clock, wait, fail
-                   and bad lines get "error LINE: WHAT" on standard error
-                   and are skipped; exit 0 at the end of input
+  --serve          the helper of the GNOME Shell extension: say "version 1"
+                   (the version of its lines) first, then answer each tick
+                   line of the script on standard input at once with one
+                   line, flushed: its outcome on the local clock, or
+                   "error WHAT" when the line is refused; options, monitor
+                   and clear lines may come at any time; clock, wait, fail,
+                   desktop, bad lines and lines over 4096 bytes get
+                   "error LINE: WHAT" on standard error and are skipped;
+                   exit 0 at the end of input
   --stop           Windows: end your running copies of murvatel.exe on this
                    desktop, each first with the close message, by force
                    only after 2 s without an answer; exit 1 when one does
@@ -118,6 +124,13 @@ script gives the settings line alone):
   wait MS             advance the clock by MS milliseconds
   tick [X Y]          put the cursor at (X, Y), or leave it, run one tick; 50 ms pass
   fail GetCursorPos | fail GetMonitorInfoW   the next such call fails
+  desktop windows | desktop wlroots | desktop kwin [edge-barrier N] [corner-barrier on|off]
+                      the rule the map judges by: Windows' (the default, also
+                      X11's and GNOME's), or the compositor's own, pushed in
+                      10-pixel motions, where OUTCOME may be crosses K after N
+                      (after N pixels of a barrier's push) and nothing is
+                      carried; KWin's defaults are 100 and on (the ticks of a
+                      replay still run through Murvatel's rules)
 
 Outcomes: rest, off, none, move X Y, hold X Y, error MESSAGE,
 nocursor (the position could not be read), nomonitorinfo (the monitor's
@@ -211,21 +224,11 @@ int RefuseEmptyLayout(const std::string& scriptName, const murvatel::sim::Script
     return 0;
 }
 
-// Writes the map of the layout to the file that name says, or, when
-// GoesToMapFolder, to a folder made for it; prints its summary and, when
-// asked, opens the picture.
-int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorRect>& monitors,
-        std::u16string_view commandLine) {
-    murvatel::Settings settings;
-    try {
-        settings = murvatel::ReadOptions(commandLine);
-    } catch (const std::exception& error) {
-        std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
-        return 1;
-    }
-    const bool cornersOnly = settings.CornersOnly;
-    const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
-    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
+// Writes the map's picture to the file that name says, or, when
+// GoesToMapFolder, to a folder made for it; prints its summary and verdict
+// and, when asked, opens the picture.
+int WriteMap(const std::string& name, bool open, const std::vector<murvatel::sim::MonitorMap>& map,
+             const murvatel::sim::DesktopRule& rule, const std::string& svg, const std::vector<std::string>& verdict) {
     const bool placed = murvatel::sim::GoesToMapFolder(name, open);
     murvatel::sim::MapFolder folder;
     if (placed) {
@@ -241,14 +244,13 @@ int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorR
         }
     }
     const std::string svgPath = folder.path + name;
-    if (const auto error =
-            murvatel::sim::ReplaceFile(FilePath(svgPath), murvatel::sim::MapSvg(map, cornersOnly, verdict))) {
+    if (const auto error = murvatel::sim::ReplaceFile(FilePath(svgPath), svg)) {
         std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
         std::error_code ignored;
         if (folder.made) std::filesystem::remove(FilePath(folder.path), ignored);
         return 1;
     }
-    std::cout << murvatel::sim::Summary(map);
+    std::cout << murvatel::sim::Summary(map, rule);
     for (const std::string& sentence : verdict) std::cout << sentence << '\n';
     if (placed) std::cout << "The map is in " << svgPath << ".\n";
     if (open) {
@@ -260,6 +262,30 @@ int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorR
     return 0;
 }
 
+// Maps the layout by the rule and writes the map as WriteMap does.
+int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorRect>& monitors,
+        std::u16string_view commandLine, const murvatel::sim::DesktopRule& rule) {
+    using murvatel::sim::DesktopKind;
+    if (rule.kind != DesktopKind::Windows) {
+        // Murvatel does not run there: its options count for nothing.
+        const auto map = murvatel::sim::MapLayout(monitors, false, rule);
+        const auto verdict = murvatel::sim::CompositorVerdict(
+            map, rule, murvatel::sim::MapLayout(monitors, false, {rule.kind, 0, false}));
+        return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, false, verdict, rule), verdict);
+    }
+    murvatel::Settings settings;
+    try {
+        settings = murvatel::ReadOptions(commandLine);
+    } catch (const std::exception& error) {
+        std::cerr << "murvatel-sim: the options cannot be read (" << error.what() << "), Murvatel would not start\n";
+        return 1;
+    }
+    const bool cornersOnly = settings.CornersOnly;
+    const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
+    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
+    return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, cornersOnly, verdict), verdict);
+}
+
 int Run(const std::vector<std::string>& args) {
     const auto argc = args.size();
     bool printCalls = false;
@@ -267,6 +293,7 @@ int Run(const std::vector<std::string>& args) {
     bool open = false;
     std::optional<std::string> mapPath;
     std::optional<std::string> path;
+    std::optional<murvatel::sim::DesktopRule> desktop;
     for (std::size_t i = 1; i < argc; ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help") {
@@ -289,6 +316,19 @@ int Run(const std::vector<std::string>& args) {
             return murvatel::sim::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
         } else if (arg == "--open") {
             open = true;
+        } else if (arg == "--desktop") {
+            if (i + 1 == argc) return Refuse("--desktop takes the rule, as in --desktop kwin or --desktop wlroots");
+            const std::string words = args[++i];
+            std::vector<std::string_view> split;
+            for (std::size_t at = words.find_first_not_of(" \t"); at != std::string::npos;
+                 at = words.find_first_not_of(" \t", at)) {
+                const std::size_t end = std::min(words.find_first_of(" \t", at), words.size());
+                split.emplace_back(words.data() + at, end - at);
+                at = end;
+            }
+            auto rule = murvatel::sim::ParseDesktopWords(split);
+            if (const auto* error = std::get_if<std::string>(&rule)) return Refuse("--desktop: " + *error);
+            desktop = std::get<murvatel::sim::DesktopRule>(rule);
         } else if (arg == "--map") {
             if (i + 1 == argc || args[i + 1].starts_with("--")) {
                 return Refuse("--map takes the name of the SVG file to write");
@@ -303,6 +343,7 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
+    if (desktop && !mapPath) return Refuse("--desktop goes only with --map");
     if (mapPath && !murvatel::sim::GoesToMapFolder(*mapPath, open)) {
         if (const auto why = WhyNotWriteMap(*mapPath)) return Refuse(*why);
     }
@@ -314,7 +355,7 @@ int Run(const std::vector<std::string>& args) {
             return 1;
         }
         const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, open, monitors, u"");
+        if (mapPath) return Map(*mapPath, open, monitors, u"", desktop.value_or(murvatel::sim::DesktopRule{}));
         for (const auto& m : monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
@@ -343,7 +384,7 @@ int Run(const std::vector<std::string>& args) {
     if (mapPath) {
         const auto layout = murvatel::sim::FinalLayout(script);
         if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
-        return Map(*mapPath, open, layout.monitors, layout.commandLine);
+        return Map(*mapPath, open, layout.monitors, layout.commandLine, desktop.value_or(layout.desktop));
     }
     murvatel::sim::RunScript(script, printCalls, std::cout);
     return 0;

@@ -5,6 +5,7 @@
 
 import Clutter from 'gi://Clutter';
 import GLib from 'gi://GLib';
+import Meta from 'gi://Meta';
 
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
@@ -16,11 +17,24 @@ import {TICK_MS, TickPace, layoutLines, moveTarget, optionsLine, tickLine} from 
 const HELPER_ARGV = ['murvatel-sim', '--serve'];
 const HELPER = HELPER_ARGV.join(' ');
 
+// The seat whose pointer is warped: the stage's context holds the backend
+// from Mutter 47 on, and Clutter.get_default_backend() is gone in 51.
+function pointerSeat() {
+    const backend = global.stage.context?.get_backend() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+// The cursor tracker: the backend holds it from Mutter 48 on, which removed
+// Meta.CursorTracker.get_for_display().
+function cursorTracker() {
+    return global.backend.get_cursor_tracker?.() ?? Meta.CursorTracker.get_for_display(global.display);
+}
+
 export default class MurvatelExtension extends Extension {
     enable() {
         this._settings = this.getSettings();
-        this._seat = Clutter.get_default_backend().get_default_seat();
-        this._cursorTracker = global.backend.get_cursor_tracker();
+        this._seat = pointerSeat();
+        this._cursorTracker = cursorTracker();
         this._helper = null;
         this._helperExited = Promise.resolve();
         this._restart = null;

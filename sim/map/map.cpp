@@ -312,7 +312,7 @@ std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuc
 
 }  // namespace
 
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, const DesktopRule& /*rule*/) {
     const Settings settings{.CornersOnly = cornersOnly};
     // The simulated desktop numbers its monitors 1, 2, ... as they are added,
     // and where two overlap the first one holds the point, as in the script.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "sim/map/desktop_rule.h"
 
 namespace murvatel::sim {
 
@@ -23,6 +24,7 @@ struct Outcome {
     };
     Kind kind = Kind::Stops;
     int monitor = 0;  // the monitor crossed to or carried onto, numbered from 1
+    int push = 0;     // for Crosses, the push in pixels a compositor's barrier takes first
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
@@ -87,7 +89,8 @@ struct MonitorMap {
 // wholly beyond the side's line, its extent along the side overlapping the
 // monitor's) or its corner (faces either side of the corner, or lies wholly
 // beyond both of its lines); a rectangle that holds no pixel faces nothing.
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly);
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly,
+                                  const DesktopRule& rule = {});
 
 // The lines of the summary, each without its newline; the SVG's data-line
 // attributes carry exactly these.

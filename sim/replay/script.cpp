@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "desktop/day_clock.h"
 #include "desktop/simulated_desktop.h"
@@ -191,6 +192,11 @@ Command ParseCommand(std::string_view line) {
         }
         throw Failure{"'fail' takes GetCursorPos or GetMonitorInfoW"};
     }
+    if (word == "desktop") {
+        auto rule = ParseDesktopWords(std::span(words).subspan(1));
+        if (auto* error = std::get_if<std::string>(&rule)) throw Failure{std::move(*error)};
+        return SetDesktop{std::get<DesktopRule>(rule)};
+    }
     throw Failure{"unknown word '" + std::string(word) + "'"};
 }
 
@@ -251,6 +257,8 @@ Layout FinalLayout(const Script& script) {
         const Command& command = script.commands[i];
         if (const auto* options = std::get_if<Options>(&command)) {
             layout.commandLine = options->commandLine;
+        } else if (const auto* desktop = std::get_if<SetDesktop>(&command)) {
+            layout.desktop = desktop->rule;
         } else if (const auto* monitor = std::get_if<AddMonitor>(&command)) {
             layout.monitors.push_back(monitor->rect);
             layout.monitorLines.push_back(script.lines[i]);

@@ -14,6 +14,7 @@
 #include "desktop/desktop.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
+#include "sim/map/desktop_rule.h"
 #include "unstick/cursor_watch.h"
 
 namespace murvatel::sim {
@@ -25,8 +26,9 @@ struct SetClock { std::int64_t ms; };
 struct Wait { std::int32_t ms; };
 struct Tick { std::optional<ScreenPoint> moveTo; };
 struct FailNext { bool getCursorPos; };  // otherwise GetMonitorInfoW
+struct SetDesktop { DesktopRule rule; };  // the map's rule; the replay of ticks is Murvatel's
 
-using Command = std::variant<Options, AddMonitor, ClearMonitors, SetClock, Wait, Tick, FailNext>;
+using Command = std::variant<Options, AddMonitor, ClearMonitors, SetClock, Wait, Tick, FailNext, SetDesktop>;
 
 struct Script {
     std::vector<Command> commands;
@@ -48,11 +50,12 @@ std::variant<std::optional<Command>, std::string> ParseLine(std::string_view lin
 // mark; a byte order mark anywhere counts as a blank.
 std::variant<Script, ScriptError> ParseScript(std::string_view text);
 
-// The command line and the monitors in force at the end of the script, the
-// monitors in the order of their lines since the last "clear", each with
-// the number of its line.
+// The command line, the desktop's rule and the monitors in force at the end
+// of the script, the monitors in the order of their lines since the last
+// "clear", each with the number of its line.
 struct Layout {
     std::u16string commandLine;
+    DesktopRule desktop;
     std::vector<MonitorRect> monitors;
     std::vector<int> monitorLines;
 };

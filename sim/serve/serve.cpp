@@ -43,10 +43,11 @@ int Serve(std::istream& in, std::ostream& out, std::ostream& errors, const std::
             desktop.calls.clear();
             out << RunTick(desktop, settings, watch) << '\n' << std::flush;
         } else {
-            // clock, wait and fail: what the system decides when serving.
-            const char* word = std::holds_alternative<SetClock>(*command) ? "clock"
-                               : std::holds_alternative<Wait>(*command)   ? "wait"
-                                                                          : "fail";
+            // clock, wait, fail and desktop: what the system decides when serving.
+            const char* word = std::holds_alternative<SetClock>(*command)   ? "clock"
+                               : std::holds_alternative<Wait>(*command)     ? "wait"
+                               : std::holds_alternative<SetDesktop>(*command) ? "desktop"
+                                                                            : "fail";
             refuse(std::string("'") + word + "' is refused when serving: the clock and the desktop are the system's");
         }
     }

@@ -23,11 +23,24 @@ namespace {
     std::exit(1);
 }
 
+// The requests the server has refused so far, on any connection. A CRTC can
+// go between the list of CRTCs and the question about it (a dock's display
+// unplugged), and the server then refuses the question; Xlib's own handler
+// would end the process for it. A layout read that met a refusal is read
+// again instead.
+unsigned long refusals = 0;
+
+int NoteRefusal(Display*, XErrorEvent*) {
+    ++refusals;
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Desktop> X11Desktop::Connect(std::u16string commandLine) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
+    XSetErrorHandler(NoteRefusal);
     XSetIOErrorHandler(ConnectionLost);
     return std::unique_ptr<X11Desktop>(new X11Desktop(display, std::move(commandLine)));
 }
@@ -82,7 +95,12 @@ const MonitorList& X11Desktop::Monitors() {
     return monitors_;
 }
 
-bool X11Desktop::ReadLayout() {
+bool X11Desktop::ReadLayoutOf(const std::vector<unsigned long>& crtcs) {
+    layoutUnread_ = !ReadLayout(&crtcs);
+    return !layoutUnread_;
+}
+
+bool X11Desktop::ReadLayout(const std::vector<unsigned long>* givenCrtcs) {
     monitors_.Clear();
     if (!readsRandr_) {
         // The screen as one monitor: its size cannot change without RandR.
@@ -90,18 +108,22 @@ bool X11Desktop::ReadLayout() {
         monitors_.Add(static_cast<MonitorHandle>(root_), {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
         return true;
     }
+    const unsigned long refusalsBefore = refusals;
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
     if (!resources) return false;
+    const RRCrtc* crtcs = givenCrtcs ? givenCrtcs->data() : resources->crtcs;
+    const std::size_t count = givenCrtcs ? givenCrtcs->size() : static_cast<std::size_t>(resources->ncrtc);
     bool complete = true;
-    for (int i = 0; i < resources->ncrtc; ++i) {
-        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Null when the server refused the question.
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, crtcs[i]);
         if (!crtc) {
             complete = false;
             continue;
         }
         if (crtc->mode != None && crtc->noutput > 0) {
             // The CRTC's id is stable while it is active.
-            monitors_.Add(static_cast<MonitorHandle>(resources->crtcs[i]),
+            monitors_.Add(static_cast<MonitorHandle>(crtcs[i]),
                           {crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
                            crtc->y + static_cast<int>(crtc->height)});
         }
@@ -109,7 +131,7 @@ bool X11Desktop::ReadLayout() {
     }
     XRRFreeScreenResources(resources);
     monitors_.DropMirrored();
-    return complete;
+    return complete && refusals == refusalsBefore;
 }
 
 std::optional<MonitorRect> X11Desktop::PrimaryRect() {

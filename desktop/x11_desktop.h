@@ -20,7 +20,8 @@ class X11Desktop final : public Desktop {
 public:
     // Connects to the display that DISPLAY names; nothing when that fails.
     // When the connection is lost later, the process says so on standard
-    // error and ends with exit code 1.
+    // error and ends with exit code 1. A request the server refuses (an
+    // X error) is noted and ends nothing.
     static std::unique_ptr<X11Desktop> Connect(std::u16string commandLine);
     ~X11Desktop();
 
@@ -45,6 +46,13 @@ public:
     // that could not be read, when reading fails.
     const MonitorList& Monitors();
 
+    // Reads the layout as a layout change does, from the CRTCs given in
+    // place of the server's list: for a check that asks for a CRTC that
+    // has gone. False when the server refused a question (the read is then
+    // made again after the next TakeEvents); the CRTCs it answered for are
+    // the monitors.
+    bool ReadLayoutOf(const std::vector<unsigned long>& crtcs);
+
     // Every monitor's rectangle: the one that holds the primary output's
     // CRTC first, then the others in the order RandR lists their CRTCs (that
     // order alone when no output is primary).
@@ -65,9 +73,9 @@ private:
     // mode is QueuedAfterReading: notes a layout change and that there was
     // word at all.
     void TakeQueued(int mode);
-    // Lists the active CRTCs afresh; false when the server's answers were
-    // missing for all or some of them.
-    bool ReadLayout();
+    // Lists the active CRTCs afresh, the server's or those given; false
+    // when the server's answers were missing for all or some of them.
+    bool ReadLayout(const std::vector<unsigned long>* givenCrtcs = nullptr);
 
     _XDisplay* display_;
     unsigned long root_;

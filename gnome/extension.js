@@ -1,7 +1,7 @@
 // Murvatel for GNOME Shell: hands the monitors and the pointer to
 // murvatel-sim --serve, which runs the crossing rules, and warps the pointer
-// where it answers "move X Y". Ticks every 50 ms while the pointer may move,
-// not at all while it rests.
+// where it answers "move X Y". Looks at the pointer at most every 50 ms
+// while it moves, not at all while it rests.
 
 import Clutter from 'gi://Clutter';
 import GLib from 'gi://GLib';
@@ -10,12 +10,12 @@ import Meta from 'gi://Meta';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 
-import {Helper} from './helper.js';
-import {TICK_MS, TickPace, layoutLines, moveTarget, optionsLine, tickLine} from './serve.js';
+import {Helper, INSTALL_ADVICE, defaultPlaces, findHelper} from './helper.js';
+import {TickPace, layoutLines, optionsLine, passesRightwardBarrier} from './serve.js';
 
-// The murvatel package's /usr/bin/murvatel-sim, found on PATH.
-const HELPER_ARGV = ['murvatel-sim', '--serve'];
-const HELPER = HELPER_ARGV.join(' ');
+// The key where the extension leaves what keeps its helper from serving,
+// for the preferences page to show; empty while it serves.
+const PROBLEM_KEY = 'helper-problem';
 
 // The seat whose pointer is warped: the stage's context holds the backend
 // from Mutter 47 on, and Clutter.get_default_backend() is gone in 51.
@@ -30,6 +30,19 @@ function cursorTracker() {
     return global.backend.get_cursor_tracker?.() ?? Meta.CursorTracker.get_for_display(global.display);
 }
 
+// Whether a jump passes the barrier that the top bar sets on the primary
+// monitor's right edge, across its rows (layout.js, the same from 45 to 51).
+function passesTopBarBarrier(from, to) {
+    const primary = Main.layoutManager.primaryMonitor;
+    const height = Main.layoutManager.panelBox.height;
+    return Boolean(primary) && height > 0 && passesRightwardBarrier(from, to,
+        {x: primary.x + primary.width, top: primary.y, bottom: primary.y + height});
+}
+
+function nowMs() {
+    return GLib.get_monotonic_time() / 1000;
+}
+
 export default class MurvatelExtension extends Extension {
     enable() {
         this._settings = this.getSettings();
@@ -37,21 +50,23 @@ export default class MurvatelExtension extends Extension {
         this._cursorTracker = cursorTracker();
         this._helper = null;
         this._helperExited = Promise.resolve();
-        this._restart = null;
+        this._start = null;
         this._pace = null;
-        this._tickId = 0;
-        this._awaitingAnswer = false;
-        this._lastTickUs = 0;
-        this._lastPointer = null;
+        this._lookId = 0;
 
         this._monitorsId = Main.layoutManager.connect('monitors-changed', () => this._layoutChanged());
         this._motionId = this._cursorTracker.connect('position-invalidated', () => this._pointerMayMove());
-        this._settingsId = this._settings.connect('changed', () => this._restartHelper());
-        this._startHelper();
+        this._hearing = true;
+        this._hearMotion(false);
+        this._settingsId = this._settings.connect('changed', (settings, key) => {
+            if (key !== PROBLEM_KEY)
+                this._restartHelper();
+        });
+        this._restartHelper();
     }
 
     disable() {
-        this._restart = null;
+        this._start = null;
         this._stopHelper();
         this._settings.disconnect(this._settingsId);
         this._cursorTracker.disconnect(this._motionId);
@@ -60,25 +75,40 @@ export default class MurvatelExtension extends Extension {
         this._settings = null;
         this._seat = null;
         this._cursorTracker = null;
-        this._pace = null;
     }
 
-    _startHelper() {
-        const options = optionsLine(this._settings.get_boolean('corners'), this._settings.get_int('lag'));
-        try {
-            this._helper = new Helper(HELPER_ARGV, options + layoutLines(Main.layoutManager.monitors),
-                answer => this._answered(answer), how => this._helperEnded(how));
-        } catch (e) {
-            console.error(`Murvatel: cannot start ${HELPER}: ${e.message}`);
-            return;
-        }
-        this._pace = new TickPace();
-        this._startTicking();
+    // The old helper ends, and once it has exited a new one is looked for
+    // and started with the settings of the moment. Of several starts close
+    // together only the last goes on.
+    _restartHelper() {
+        const start = this._start = {};
+        this._stopHelper().then(async () => {
+            if (this._start !== start)
+                return;
+            const found = await findHelper(this._settings.get_string('helper-path'), defaultPlaces(GLib.get_home_dir()));
+            if (this._start !== start)
+                return;
+            if (found.problem) {
+                this._tell(found.problem);
+                return;
+            }
+            const firstLines = optionsLine(this._settings.get_boolean('corners'), this._settings.get_int('lag')) +
+                layoutLines(Main.layoutManager.monitors);
+            try {
+                this._helper = new Helper(found.path, firstLines, {
+                    ready: () => this._helperReady(),
+                    answer: answer => this._answered(answer),
+                    failed: problem => this._helperFailed(problem),
+                });
+            } catch (e) {
+                this._tell(`Murvatel cannot start ${found.path}: ${e.message}. ${INSTALL_ADVICE}`);
+            }
+        });
     }
 
     // Resolves once the helper that ran has exited.
     _stopHelper() {
-        this._stopTicking();
+        this._stopLooking();
         if (this._helper) {
             this._helperExited = this._helper.end();
             this._helper = null;
@@ -86,24 +116,31 @@ export default class MurvatelExtension extends Extension {
         return this._helperExited;
     }
 
-    // A setting changed: the old helper ends, and once it has exited a new
-    // one starts with the new options. Of several changes close together
-    // only the last starts one.
-    _restartHelper() {
-        const restart = this._restart = {};
-        this._stopHelper().then(() => {
-            if (this._restart !== restart)
-                return;
-            this._restart = null;
-            this._startHelper();
-        });
+    // Only now does it look at the pointer: never without a helper that serves.
+    _helperReady() {
+        this._tell('');
+        this._pace = new TickPace(passesTopBarBarrier);
+        this._lookWhenDue();
     }
 
-    _helperEnded(how) {
-        console.error(`Murvatel: ${HELPER} ended by itself (${how}); the pointer is left alone ` +
-            'until the extension is turned off and on again or a setting changes');
-        this._stopTicking();
+    _helperFailed(problem) {
         this._helper = null;
+        this._stopLooking();
+        this._tell(problem);
+    }
+
+    // Tells the user of a problem once: in the journal, in a notification,
+    // and, lasting, on the preferences page, which shows the key. The same
+    // problem found again (at the next log-in, or after the screen was
+    // locked, which turns extensions off and on) is not told again.
+    _tell(problem) {
+        if (this._settings.get_string(PROBLEM_KEY) === problem)
+            return;
+        this._settings.set_string(PROBLEM_KEY, problem);
+        if (problem) {
+            console.error(`Murvatel: ${problem}`);
+            Main.notify('Murvatel', problem);
+        }
     }
 
     _layoutChanged() {
@@ -113,64 +150,70 @@ export default class MurvatelExtension extends Extension {
         this._pointerMayMove();
     }
 
+    // The first word of motion after a look brings the next look, right
+    // away or TICK_MS after the last one, and stays the only one until that
+    // look: the shell calls the handler on every motion of a device, and the
+    // look sees the pointer where those motions left it.
     _pointerMayMove() {
-        if (!this._helper)
+        if (!this._pace)
             return;
         this._pace.told();
-        this._startTicking();
+        this._hearMotion(false);
+        this._lookWhenDue();
     }
 
-    // While it ticks, the ticks look at the pointer anyway: the motion
-    // handler, which the shell calls on every motion of a device, is blocked,
-    // so that a moving pointer costs the shell's thread no more than the
-    // ticks. Ticks stay at least TICK_MS apart, so a device pushing against
-    // an edge at rest wakes at most one tick a period.
-    _startTicking() {
-        if (this._tickId)
+    // A one-shot timeout for the next look, and only while one is due: no
+    // timer runs while the pointer rests.
+    _lookWhenDue() {
+        if (this._lookId)
             return;
-        this._cursorTracker.block_signal_handler(this._motionId);
-        this._tickId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, TICK_MS, () => {
-            this._tick();
-            return GLib.SOURCE_CONTINUE;
-        });
-        if (GLib.get_monotonic_time() - this._lastTickUs >= TICK_MS * 1000)
-            this._tick();
-    }
-
-    _stopTicking() {
-        if (this._tickId) {
-            GLib.source_remove(this._tickId);
-            this._tickId = 0;
-            this._cursorTracker.unblock_signal_handler(this._motionId);
+        const delayMs = this._pace.nextLookInMs(nowMs());
+        if (delayMs === null)
+            return;
+        if (delayMs === 0) {
+            this._look();
+            return;
         }
-        this._awaitingAnswer = false;
+        this._lookId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, Math.ceil(delayMs), () => {
+            this._lookId = 0;
+            this._look();
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
-    // One tick at a time: a tick that finds the last one's answer still on
-    // its way is skipped.
-    _tick() {
-        if (this._awaitingAnswer)
-            return;
+    // Motion from now on may come after the look: it is heard again.
+    _look() {
+        this._hearMotion(true);
         const [x, y] = global.get_pointer();
-        this._lastTickUs = GLib.get_monotonic_time();
-        this._lastPointer = [x, y];
-        this._awaitingAnswer = true;
-        this._helper.send(tickLine(x, y));
+        const line = this._pace.looked(x, y, nowMs());
+        if (line)
+            this._helper.ask(line);
     }
 
     _answered(answer) {
-        this._awaitingAnswer = false;
-        const target = moveTarget(answer);
+        const target = this._pace.answered(answer);
         if (target)
             this._seat.warp_pointer(...target);
-        this._pace.ticked(answer);
-        if (!this._pace.ticking) {
-            this._stopTicking();
-            // A motion between the tick's look and this answer was not told
-            // of: the handler was blocked.
-            const [x, y] = global.get_pointer();
-            if (x !== this._lastPointer[0] || y !== this._lastPointer[1])
-                this._pointerMayMove();
+        this._lookWhenDue();
+    }
+
+    _stopLooking() {
+        if (this._lookId) {
+            GLib.source_remove(this._lookId);
+            this._lookId = 0;
         }
+        this._hearMotion(false);
+        this._pace = null;
+    }
+
+    // The motion handler runs only while a helper serves and no look is due.
+    _hearMotion(hear) {
+        if (hear === this._hearing)
+            return;
+        if (hear)
+            this._cursorTracker.unblock_signal_handler(this._motionId);
+        else
+            this._cursorTracker.block_signal_handler(this._motionId);
+        this._hearing = hear;
     }
 }

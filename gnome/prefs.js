@@ -1,5 +1,6 @@
-// The extension's page in the Extensions app: the two settings, each bound
-// to its GSettings key; the extension restarts its helper when one changes.
+// The extension's page in the Extensions app: what keeps murvatel-sim from
+// serving, as the extension last found it, and the settings, each kept in
+// its GSettings key; the extension restarts its helper when one changes.
 
 import Adw from 'gi://Adw';
 import Gio from 'gi://Gio';
@@ -13,6 +14,20 @@ const LAG_MAX_MS = 2147483599;
 export default class MurvatelPreferences extends ExtensionPreferences {
     fillPreferencesWindow(window) {
         const settings = this.getSettings();
+
+        // Shown while the extension finds something wrong with its helper.
+        const problem = new Adw.ActionRow({title: 'murvatel-sim does not serve', title_lines: 0});
+        problem.add_prefix(new Gtk.Image({icon_name: 'dialog-warning-symbolic'}));
+        const problemGroup = new Adw.PreferencesGroup();
+        problemGroup.add(problem);
+        const showProblem = () => {
+            problem.subtitle = settings.get_string('helper-problem');
+            problemGroup.visible = problem.subtitle !== '';
+        };
+        showProblem();
+        const problemId = settings.connect('changed::helper-problem', showProblem);
+        window.connect('close-request', () => settings.disconnect(problemId));
+
         const group = new Adw.PreferencesGroup({
             description: 'Murvatel carries the pointer across corners and edge ends where it sticks between monitors.',
         });
@@ -32,8 +47,24 @@ export default class MurvatelPreferences extends ExtensionPreferences {
         settings.bind('lag', lag, 'value', Gio.SettingsBindFlags.DEFAULT);
         group.add(lag);
 
+        // Applied on Enter or the apply button, not at each key: each value
+        // set restarts the helper.
+        const helperGroup = new Adw.PreferencesGroup({
+            description: 'Where murvatel-sim is, as a full path. Leave it empty for /usr/bin/murvatel-sim, ' +
+                'else ~/.local/bin/murvatel-sim.',
+        });
+        const helperPath = new Adw.EntryRow({
+            title: 'murvatel-sim',
+            text: settings.get_string('helper-path'),
+            show_apply_button: true,
+        });
+        helperPath.connect('apply', () => settings.set_string('helper-path', helperPath.text.trim()));
+        helperGroup.add(helperPath);
+
         const page = new Adw.PreferencesPage();
+        page.add(problemGroup);
         page.add(group);
+        page.add(helperGroup);
         window.add(page);
     }
 }

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* Usage = R"(usage: murvatel-sim [--calls] [SCRIPT]
        murvatel-sim --this-desktop
-       murvatel-sim --map FILE.svg [--open] [SCRIPT | --this-desktop]
+       murvatel-sim --map FILE.svg [--open] [--desktop RULE] [SCRIPT | --this-desktop]
        murvatel-sim --serve
        murvatel-sim --stop
 Replays SCRIPT (standard input when none is named) through Murvatel's rules
@@ -78,24 +78,35 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    mapped. A pixel that overlapping monitors share is listed
                    and drawn on the edge of each, with the outcome of the
                    monitor the watch takes for it: the first one listed that
-                   holds it. Exit 1 when FILE.svg cannot be written or the
-                   options would stop Murvatel from starting; exit 2, with
-                   nothing written, when the script leaves no monitor or a
-                   monitor with no pixel, or FILE.svg is a file that is not
-                   a map murvatel-sim wrote (a script, say)
+                   holds it. Exit 1 when FILE.svg cannot be written (in a
+                   folder that others may write to, such as /tmp, a link is
+                   not followed, and a FIFO, device or socket not written
+                   into) or the options would stop Murvatel from starting;
+                   exit 2, with nothing written, when the script leaves no
+                   monitor or a monitor with no pixel, or FILE.svg is a file
+                   that is not a map murvatel-sim wrote (a script, say) or
+                   cannot be looked at
+  --desktop RULE   with --map: judge by this desktop rule instead of the
+                   script's (the words of a desktop line after "desktop",
+                   as in --desktop "kwin corner-barrier off")
   --open           with --map: then open FILE.svg with the desktop's viewer
                    (xdg-open on Linux, the program Windows opens .svg files
                    with, a web browser); exit 1 when it cannot be opened,
                    the map kept. With --open, a FILE.svg without a folder
-                   goes into the user's temporary folder (Windows' TMP or
-                   TEMP, elsewhere $TMPDIR, else /tmp); without --open, into
-                   the current folder
-  --serve          answer each tick of the script on standard input at once
-                   with its outcome line, flushed, on the local clock (the
-                   helper of the GNOME Shell extension); options, monitor
-                   and clear lines may come at any time; clock, wait, fail
-                   and bad lines get "error LINE: WHAT" on standard error
-                   and are skipped; exit 0 at the end of input
+                   goes into a new folder of the user's alone, made under
+                   $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and kept there
+                   (on Windows into the user's temporary folder, TMP or
+                   TEMP); the last line names it. Without --open, into the
+                   current folder
+  --serve          the helper of the GNOME Shell extension: say "version 1"
+                   (the version of its lines) first, then answer each tick
+                   line of the script on standard input at once with one
+                   line, flushed: its outcome on the local clock, or
+                   "error WHAT" when the line is refused; options, monitor
+                   and clear lines may come at any time; clock, wait, fail,
+                   desktop, bad lines and lines over 4096 bytes get
+                   "error LINE: WHAT" on standard error and are skipped;
+                   exit 0 at the end of input
   --stop           Windows: end your running copies of murvatel.exe on this
                    desktop, each first with the close message, by force
                    only after 2 s without an answer; exit 1 when one does
@@ -113,6 +124,13 @@ script gives the settings line alone):
   wait MS             advance the clock by MS milliseconds
   tick [X Y]          put the cursor at (X, Y), or leave it, run one tick; 50 ms pass
   fail GetCursorPos | fail GetMonitorInfoW   the next such call fails
+  desktop windows | desktop wlroots | desktop kwin [edge-barrier N] [corner-barrier on|off]
+                      the rule the map judges by: Windows' (the default, also
+                      X11's and GNOME's), or the compositor's own, pushed in
+                      10-pixel motions, where OUTCOME may be crosses K after N
+                      (after N pixels of a barrier's push) and nothing is
+                      carried; KWin's defaults are 100 and on (the ticks of a
+                      replay still run through Murvatel's rules)
 
 Outcomes: rest, off, none, move X Y, hold X Y, error MESSAGE,
 nocursor (the position could not be read), nomonitorinfo (the monitor's
@@ -163,17 +181,23 @@ int Refuse(const std::string& what) {
 // How every map murvatel-sim writes begins.
 constexpr std::string_view MapStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
 
-// Whether --map may write to the file: nothing is there yet, or something
-// other than a regular file (a device, a FIFO), or a map that murvatel-sim
-// wrote. Any other file, a script above all, is someone's work.
-bool MayWriteMap(const std::string& name) {
+// Why --map may not write to the file, or nothing when it may: nothing is
+// there yet, or something other than a regular file (a device, a FIFO), or
+// a map that murvatel-sim wrote. Any other file, a script above all, is
+// someone's work; and what cannot be looked at is left alone too.
+std::optional<std::string> WhyNotWriteMap(const std::string& name) {
     std::error_code error;
     const auto status = std::filesystem::status(FilePath(name), error);
-    if (status.type() != std::filesystem::file_type::regular) return true;
+    if (error && status.type() != std::filesystem::file_type::not_found) {
+        return name + " cannot be looked at (" + error.message() + "), so it is left alone";
+    }
+    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
     std::ifstream file(FilePath(name), std::ios::binary);
     std::string start(MapStart.size(), '\0');
     file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    return file && start == MapStart;
+    if (file && start == MapStart) return std::nullopt;
+    return name + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the name of the "
+                  "SVG file to write, as in --map map.svg SCRIPT";
 }
 
 // The refusal of a script's line, named by its file.
@@ -200,10 +224,55 @@ int RefuseEmptyLayout(const std::string& scriptName, const murvatel::sim::Script
     return 0;
 }
 
-// Writes the map of the layout, prints its summary and, when asked, opens
-// the picture.
-int Map(const std::string& svgPath, bool open, const std::vector<murvatel::MonitorRect>& monitors,
-        std::u16string_view commandLine) {
+// Writes the map's picture to the file that name says, or, when
+// GoesToMapFolder, to a folder made for it; prints its summary and verdict
+// and, when asked, opens the picture.
+int WriteMap(const std::string& name, bool open, const std::vector<murvatel::sim::MonitorMap>& map,
+             const murvatel::sim::DesktopRule& rule, const std::string& svg, const std::vector<std::string>& verdict) {
+    const bool placed = murvatel::sim::GoesToMapFolder(name, open);
+    murvatel::sim::MapFolder folder;
+    if (placed) {
+        folder = murvatel::sim::MakeMapFolder();
+        if (!folder.error.empty()) {
+            std::cerr << "murvatel-sim: " << folder.error << '\n';
+            return 1;
+        }
+        // A folder that was there already (Windows' temporary folder) may
+        // hold anything at that name, as any named folder may.
+        if (!folder.made) {
+            if (const auto why = WhyNotWriteMap(folder.path + name)) return Refuse(*why);
+        }
+    }
+    const std::string svgPath = folder.path + name;
+    if (const auto error = murvatel::sim::ReplaceFile(FilePath(svgPath), svg)) {
+        std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
+        std::error_code ignored;
+        if (folder.made) std::filesystem::remove(FilePath(folder.path), ignored);
+        return 1;
+    }
+    std::cout << murvatel::sim::Summary(map, rule);
+    for (const std::string& sentence : verdict) std::cout << sentence << '\n';
+    if (placed) std::cout << "The map is in " << svgPath << ".\n";
+    if (open) {
+        if (const auto error = murvatel::sim::OpenWithViewer(FilePath(svgPath))) {
+            std::cerr << "murvatel-sim: cannot open " << svgPath << ": " << *error << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Maps the layout by the rule and writes the map as WriteMap does.
+int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorRect>& monitors,
+        std::u16string_view commandLine, const murvatel::sim::DesktopRule& rule) {
+    using murvatel::sim::DesktopKind;
+    if (rule.kind != DesktopKind::Windows) {
+        // Murvatel does not run there: its options count for nothing.
+        const auto map = murvatel::sim::MapLayout(monitors, false, rule);
+        const auto verdict = murvatel::sim::CompositorVerdict(
+            map, rule, murvatel::sim::MapLayout(monitors, false, {rule.kind, 0, false}));
+        return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, false, verdict, rule), verdict);
+    }
     murvatel::Settings settings;
     try {
         settings = murvatel::ReadOptions(commandLine);
@@ -214,20 +283,7 @@ int Map(const std::string& svgPath, bool open, const std::vector<murvatel::Monit
     const bool cornersOnly = settings.CornersOnly;
     const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
     const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
-    if (const auto error =
-            murvatel::sim::ReplaceFile(FilePath(svgPath), murvatel::sim::MapSvg(map, cornersOnly, verdict))) {
-        std::cerr << "murvatel-sim: cannot write " << svgPath << ": " << *error << '\n';
-        return 1;
-    }
-    std::cout << murvatel::sim::Summary(map);
-    for (const std::string& sentence : verdict) std::cout << sentence << '\n';
-    if (open) {
-        if (const auto error = murvatel::sim::OpenWithViewer(FilePath(svgPath))) {
-            std::cerr << "murvatel-sim: cannot open " << svgPath << ": " << *error << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, cornersOnly, verdict), verdict);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -237,6 +293,7 @@ int Run(const std::vector<std::string>& args) {
     bool open = false;
     std::optional<std::string> mapPath;
     std::optional<std::string> path;
+    std::optional<murvatel::sim::DesktopRule> desktop;
     for (std::size_t i = 1; i < argc; ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help") {
@@ -259,6 +316,19 @@ int Run(const std::vector<std::string>& args) {
             return murvatel::sim::Serve(std::cin, std::cout, std::cerr, murvatel::LocalClockMs);
         } else if (arg == "--open") {
             open = true;
+        } else if (arg == "--desktop") {
+            if (i + 1 == argc) return Refuse("--desktop takes the rule, as in --desktop kwin or --desktop wlroots");
+            const std::string words = args[++i];
+            std::vector<std::string_view> split;
+            for (std::size_t at = words.find_first_not_of(" \t"); at != std::string::npos;
+                 at = words.find_first_not_of(" \t", at)) {
+                const std::size_t end = std::min(words.find_first_of(" \t", at), words.size());
+                split.emplace_back(words.data() + at, end - at);
+                at = end;
+            }
+            auto rule = murvatel::sim::ParseDesktopWords(split);
+            if (const auto* error = std::get_if<std::string>(&rule)) return Refuse("--desktop: " + *error);
+            desktop = std::get<murvatel::sim::DesktopRule>(rule);
         } else if (arg == "--map") {
             if (i + 1 == argc || args[i + 1].starts_with("--")) {
                 return Refuse("--map takes the name of the SVG file to write");
@@ -273,10 +343,9 @@ int Run(const std::vector<std::string>& args) {
     if (thisDesktop && path) return Refuse("--this-desktop takes the place of a script: give one of them");
     if (printCalls && (thisDesktop || mapPath)) return Refuse("--calls goes only with a replayed script");
     if (open && !mapPath) return Refuse("--open goes only with --map");
-    if (mapPath) mapPath = murvatel::sim::MapPlace(*mapPath, open);
-    if (mapPath && !MayWriteMap(*mapPath)) {
-        return Refuse(*mapPath + " is there and is not a map murvatel-sim wrote, so it is left alone: --map takes the "
-                      "name of the SVG file to write, as in --map map.svg SCRIPT");
+    if (desktop && !mapPath) return Refuse("--desktop goes only with --map");
+    if (mapPath && !murvatel::sim::GoesToMapFolder(*mapPath, open)) {
+        if (const auto why = WhyNotWriteMap(*mapPath)) return Refuse(*why);
     }
 
     if (thisDesktop) {
@@ -286,7 +355,7 @@ int Run(const std::vector<std::string>& args) {
             return 1;
         }
         const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, open, monitors, u"");
+        if (mapPath) return Map(*mapPath, open, monitors, u"", desktop.value_or(murvatel::sim::DesktopRule{}));
         for (const auto& m : monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
@@ -315,7 +384,7 @@ int Run(const std::vector<std::string>& args) {
     if (mapPath) {
         const auto layout = murvatel::sim::FinalLayout(script);
         if (const int refused = RefuseEmptyLayout(scriptName, script, layout)) return refused;
-        return Map(*mapPath, open, layout.monitors, layout.commandLine);
+        return Map(*mapPath, open, layout.monitors, layout.commandLine, desktop.value_or(layout.desktop));
     }
     murvatel::sim::RunScript(script, printCalls, std::cout);
     return 0;

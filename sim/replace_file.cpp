@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <variant>
 
 #ifndef O_BINARY
 #define O_BINARY 0  // POSIX files have no text mode
@@ -38,12 +39,39 @@ int OpenForWriting(const std::filesystem::path& path, bool create) {
 #endif
 }
 
+#ifndef _WIN32
+// Whether every user may write into the folder (the current folder when
+// the name is empty), as into /tmp. What is there may be another user's,
+// put there for this program to follow or to write into.
+bool OthersMayWrite(const std::filesystem::path& folder) {
+    struct stat info;
+    return stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_IWOTH);
+}
+
+// Why path is neither followed nor written into: a symbolic link, a FIFO, a
+// device or a socket in a folder that others may write to. Nothing for a
+// regular file, a folder, or nothing there yet.
+std::optional<std::string> RefusedInSharedFolder(const std::filesystem::path& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return std::nullopt;
+    if (!OthersMayWrite(path.parent_path())) return std::nullopt;
+    if (S_ISLNK(info.st_mode)) {
+        return path.string() + " is a symbolic link in a folder that others may write to, which is not followed";
+    }
+    const char* kind = S_ISFIFO(info.st_mode) ? "FIFO" : S_ISSOCK(info.st_mode) ? "socket" : "device";
+    return path.string() + " is a " + kind + " in a folder that others may write to, which is not written into";
+}
+#endif
+
 // Opens path for writing in place when it names something that is there and
 // is not a regular file: a device, a pipe or a terminal, which a file put in
 // its place would not stand for. The descriptor is -1, with errno set, when
 // such a thing (a folder, say) cannot be written. Nothing when path is to be
-// replaced as a file: a regular file, or nothing there yet.
-std::optional<int> OpenInPlace(const std::filesystem::path& path) {
+// replaced as a file: a regular file, or nothing there yet; and nothing
+// where path leads (target) into a folder that others may write to, where
+// what is there by the time it is opened may be theirs.
+std::optional<int> OpenInPlace(const std::filesystem::path& path,
+                               [[maybe_unused]] const std::filesystem::path& target) {
 #ifdef _WIN32
     // Asked through an open handle, since a device such as NUL is known by
     // its handle, not its name; and kept open, since a pipe opened twice
@@ -57,16 +85,22 @@ std::optional<int> OpenInPlace(const std::filesystem::path& path) {
     }
     return fd;
 #else
+    // Asked of path itself, not of target: /dev/stdout's links lead through
+    // /proc to a name such as "pipe:[1234]" that only the system resolves.
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || OthersMayWrite(target.parent_path())) {
+        return std::nullopt;
+    }
     return OpenForWriting(path, false);
 #endif
 }
 
 // The file that a chain of symbolic links at path ends in, there or not yet,
-// so that it is replaced and the links stay; path itself when it is no link,
-// nothing on a loop.
-std::optional<std::filesystem::path> FinalTarget(std::filesystem::path path) {
+// so that it is replaced and the links stay; path itself when it is no link.
+// Or why not: a loop; and, elsewhere than on Windows, a link on the way, or
+// something at its end that is no regular file, in a folder that others may
+// write to.
+std::variant<std::filesystem::path, std::string> FinalTarget(std::filesystem::path path) {
 #ifdef _WIN32
     // The system resolves the whole chain of a link that leads somewhere;
     // what it cannot resolve is kept as it is.
@@ -85,13 +119,14 @@ std::optional<std::filesystem::path> FinalTarget(std::filesystem::path path) {
 #else
     // As many links as the system itself follows before it calls it a loop.
     for (int link = 0; link < 40; ++link) {
+        if (auto why = RefusedInSharedFolder(path)) return *std::move(why);
         std::error_code error;
         if (!std::filesystem::is_symlink(path, error)) return path;
         const auto target = std::filesystem::read_symlink(path, error);
         if (error) return path;
         path = path.parent_path() / target;  // a target from the root replaces the whole path
     }
-    return std::nullopt;
+    return std::string(std::strerror(ELOOP));
 #endif
 }
 
@@ -136,8 +171,10 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& path, 
     }
     if (fd < 0) return "no free temporary name beside it";
 #ifndef _WIN32
-    // The new file keeps the mode of the one it replaces.
-    if (struct stat old; stat(path.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0) {
+    // The new file keeps the mode of the one it replaces; not that of a link
+    // put in its place meanwhile.
+    if (struct stat old;
+        lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         close(fd);
         std::error_code ignored;
@@ -161,13 +198,14 @@ std::optional<std::string> ReplaceAtomically(const std::filesystem::path& path, 
 }  // namespace
 
 std::optional<std::string> ReplaceFile(const std::filesystem::path& path, std::string_view content) {
-    if (const auto fd = OpenInPlace(path)) {
+    const auto target = FinalTarget(path);
+    if (const auto* why = std::get_if<std::string>(&target)) return *why;
+    const auto& file = std::get<std::filesystem::path>(target);
+    if (const auto fd = OpenInPlace(path, file)) {
         if (*fd < 0) return std::strerror(errno);
         return Reason(WriteAll(*fd, content));
     }
-    const auto target = FinalTarget(path);
-    if (!target) return std::strerror(ELOOP);
-    return ReplaceAtomically(*target, content);
+    return ReplaceAtomically(file, content);
 }
 
 }  // namespace murvatel::sim

@@ -103,6 +103,12 @@ const StateCase Cases[] = {
      "\"Dell's U2720Q\", 'A\\'B\"C')], @a{sv} {})], {'layout-mode': <uint32 1>, 'supports-changing-layout-mode': "
      "<true>, 'global-scale-required': <false>, 'legacy-ui-scaling-factor': <2>, 'renderer': <'native'>})\n",
      {{0, 0, 2560, 1440}}},
+    // The float below 2^31 is 2147483520, 128 less: a width of 2147483583
+    // rounds down to it, one of 2147483584 (half way) up to 2^31.
+    {"the widest logical monitor, and a width that rounds down to it",
+     State({Monitor("A", 2147483520, 1080), Monitor("B", 2147483583, 1080)},
+           {Logical(0, 0, "1.0", 0, true, {"A"}), Logical(0, 1080, "1.0", 0, false, {"B"})}),
+     {{0, 0, 2147483520, 1080}, {0, 1080, 2147483520, 2160}}},
     {"no logical monitor", State({}, {}), {}},
 };
 
@@ -110,8 +116,12 @@ TEST(LogicalMonitorsFromState, Cases) {
     for (const StateCase& c : Cases) {
         SCOPED_TRACE(c.name);
         const auto read = LogicalMonitorsFromState(c.text);
-        ASSERT_TRUE(std::holds_alternative<std::vector<MonitorRect>>(read)) << std::get<std::string>(read);
-        EXPECT_EQ(std::get<std::vector<MonitorRect>>(read), c.monitors);
+        const auto* monitors = std::get_if<std::vector<MonitorRect>>(&read);
+        if (!monitors) {
+            ADD_FAILURE() << std::get<std::string>(read);
+            continue;
+        }
+        EXPECT_EQ(*monitors, c.monitors);
     }
 }
 
@@ -136,7 +146,14 @@ const RefusedCase Refused[] = {
      "not the display configuration's state: the logical monitor at 0,0 has the scale 0.000000"},
     {"a scale so small that the size leaves the 32-bit range",
      State({Monitor("A", 1920, 1080)}, {Logical(0, 0, "1e-30", 0, true, {"A"})}),
-     "not the display configuration's state: the logical monitor at 0,0 has the scale 0.000000"},
+     "not the display configuration's state: the logical monitor at 0,0 reaches beyond 2^31"},
+    // In single precision, widths from 2147483584 up round to 2^31.
+    {"a width that rounds to 2^31", State({Monitor("A", 2147483584, 1080)}, {Logical(0, 0, "1.0", 0, true, {"A"})}),
+     "not the display configuration's state: the logical monitor at 0,0 reaches beyond 2^31"},
+    {"a width of 2147483600", State({Monitor("A", 2147483600, 1080)}, {Logical(0, 0, "1.0", 0, true, {"A"})}),
+     "not the display configuration's state: the logical monitor at 0,0 reaches beyond 2^31"},
+    {"the widest mode", State({Monitor("A", 2147483647, 1080)}, {Logical(0, 0, "1.0", 0, true, {"A"})}),
+     "not the display configuration's state: the logical monitor at 0,0 reaches beyond 2^31"},
     {"a mode of no size", State({Monitor("A", 0, 1080)}, {Logical(0, 0, "1.0", 0, true, {"A"})}),
      "not the display configuration's state: a current mode of no size"},
     {"beyond the 32-bit range", State({Monitor("A", 1920, 1080)}, {Logical(2147483000, 0, "1.0", 0, true, {"A"})}),
@@ -149,8 +166,8 @@ TEST(LogicalMonitorsFromState, Refused) {
     for (const RefusedCase& c : Refused) {
         SCOPED_TRACE(c.name);
         const auto read = LogicalMonitorsFromState(c.text);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read));
-        EXPECT_EQ(std::get<std::string>(read), c.error);
+        const auto* error = std::get_if<std::string>(&read);
+        EXPECT_EQ(error ? *error : "(read as monitors)", c.error);
     }
 }
 

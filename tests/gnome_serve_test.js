@@ -7,7 +7,7 @@ import Gio from 'gi://Gio';
 import System from 'system';
 
 import {check, finishChecks} from './checks.js';
-import {TickPace, layoutLines, moveTarget, optionsLine, tickLine} from '../gnome/serve.js';
+import {TickPace, layoutLines, moveTarget, optionsLine, passesRightwardBarrier, tickLine} from '../gnome/serve.js';
 
 const [sim] = System.programArgs;
 
@@ -73,28 +73,88 @@ for (const [answer, expected] of answerCases) {
         JSON.stringify(read) === JSON.stringify(expected) ? '' : `read ${JSON.stringify(read)}`);
 }
 
-// The pace through a sequence of events: "answer WORD" or "told"; after
-// each, whether it ticks.
-const paceCases = [
-    ['the first ticks run before any answer', [], true],
-    ['a tick that finds the pointer moved keeps ticking', ['answer none'], true],
-    ['a rest with nothing told ends the ticks', ['answer none', 'answer rest'], false],
-    ['motion told after the ticks ended starts them', ['answer rest', 'told'], true],
-    ['a rest with motion told since the tick before keeps ticking', ['told', 'answer rest'], true],
-    ['the next rest, with nothing told since, ends them', ['told', 'answer rest', 'answer rest'], false],
-    ['a jump held back by the lag keeps ticking', ['answer rest', 'told', 'answer hold 1921 1081'], true],
-    ['a move keeps ticking', ['answer move 1921 1081'], true],
-    ['a pointer on no monitor keeps ticking', ['answer off'], true],
+// The top bar's barrier of a primary monitor 1920 wide with a top bar 32
+// rows high, and jumps that pass it or not, worked out by hand: where the
+// straight way meets x 1920.
+const topBar = {x: 1920, top: 0, bottom: 32};
+const barrierCases = [
+    ['from its top row onto a neighbour two rows lower, meeting the line at y 1', [1919, 0], [1921, 2], true],
+    ['from the top bar\'s last row, meeting the line at its end, y 32', [1919, 31], [1921, 33], true],
+    ['from below the top bar', [1919, 40], [1921, 42], false],
+    ['from the top bar\'s rows steeply down, meeting the line below them at y 32.5', [1919, 30], [1923, 40], false],
+    ['leftwards, which the barrier lets through', [1921, 2], [1919, 0], false],
+    ['short of the line', [1918, 0], [1919, 5], false],
 ];
-for (const [name, events, ticking] of paceCases) {
-    const pace = new TickPace();
+for (const [name, from, to, passes] of barrierCases) {
+    check(`a jump ${name} ${passes ? 'passes' : 'does not pass'} the top bar's barrier`,
+        passesRightwardBarrier(from, to, topBar) === passes ? '' : `from ${from} to ${to}`);
+}
+
+// The pace through a sequence of events, each worked out by hand:
+// "told", "look@MS X Y" (what it sends, or "-" for nothing), "answer WORDS"
+// (where it moves the pointer, or "-"), and "next@MS", in how many ms it
+// looks next ("-" for not at all).
+const paceCases = [
+    ['the first look comes at once', ['next@0'], '0'],
+    ['no look while an answer is on its way', ['look@0 5 5', 'next@100'], 'tick 5 5 | -'],
+    ...['rest', 'off', 'none', 'error Integer overflow'].map(word => [
+        `after "${word}" with nothing told it rests`, ['look@0 5 5', `answer ${word}`, 'next@100'], 'tick 5 5 | - | -']),
+    ['motion told after a rest brings a look 50 ms after the last one',
+        ['look@0 5 5', 'answer rest', 'told', 'next@20', 'next@70'], 'tick 5 5 | - | 30 | 0'],
+    ['motion told between a look and its answer brings the next look',
+        ['look@0 5 5', 'told', 'answer rest', 'next@10'], 'tick 5 5 | - | 40'],
+    ['a jump held back by the lag is looked at again without motion',
+        ['look@0 1919 1079', 'answer hold 1921 1081', 'next@50'], 'tick 1919 1079 | - | 0'],
+    ['a jump is made, and the next look, without motion, asks from its target',
+        ['look@0 1919 1079', 'answer move 1921 1081', 'next@50', 'look@50 1921 1081'],
+        'tick 1919 1079 | 1921,1081 | 0 | tick 1921 1081'],
+    ['a jump that the shell refused is not asked again while the pointer stands there, and it rests',
+        ['look@0 1919 1079', 'answer move 1921 1081', 'look@50 1919 1079', 'next@100', 'told', 'look@100 1919 1079', 'next@200'],
+        'tick 1919 1079 | 1921,1081 | - | - | - | -'],
+    ['a jump that a barrier held part way is not asked again from where it stopped',
+        ['look@0 1919 1079', 'answer move 1921 1081', 'look@50 1919 1081', 'told', 'look@100 1919 1081'],
+        'tick 1919 1079 | 1921,1081 | - | -'],
+    ['after a refused jump, motion to another place asks again',
+        ['look@0 1919 1079', 'answer move 1921 1081', 'look@50 1919 1079', 'told', 'look@100 1918 1079'],
+        'tick 1919 1079 | 1921,1081 | - | tick 1918 1079'],
+    ['a jump through a barrier the shell would not hold is not made, nor asked for again while the pointer stands there',
+        ['look@0 1919 0', 'answer move 1921 2', 'next@100', 'told', 'look@100 1919 0', 'told', 'look@150 1918 0'],
+        'tick 1919 0 | - | - | - | tick 1918 0'],
+];
+// Jumps from the top row pass a barrier.
+const blocked = from => from[1] === 0;
+for (const [name, events, expected] of paceCases) {
+    const pace = new TickPace(blocked);
+    const seen = [];
     for (const event of events) {
-        if (event === 'told')
+        const [, what, ms, rest] = /^(\w+)(?:@(\d+))? ?(.*)$/.exec(event);
+        if (what === 'told') {
             pace.told();
-        else
-            pace.ticked(event.replace(/^answer /, ''));
+        } else if (what === 'look') {
+            const [x, y] = rest.split(' ').map(Number);
+            seen.push(pace.looked(x, y, Number(ms))?.trim() ?? '-');
+        } else if (what === 'answer') {
+            seen.push(pace.answered(rest)?.join(',') ?? '-');
+        } else {
+            seen.push(String(pace.nextLookInMs(Number(ms)) ?? '-'));
+        }
     }
-    check(name, pace.ticking === ticking ? '' : `after ${events.join(', ') || 'nothing'} it ticks: ${pace.ticking}`);
+    check(name, seen.join(' | ') === expected ? '' : `after ${events.join(', ')}: ${seen.join(' | ')}`);
+}
+
+// What the helper answers with no monitor under the pointer, and with no
+// monitor at all, read back from murvatel-sim: the pace rests on both.
+const offCases = [
+    ['the pointer off every monitor', 'monitor 0 0 100 100\n'],
+    ['a layout without monitors', ''],
+];
+for (const [name, monitors] of offCases) {
+    const answer = replay(`${optionsLine(false, 0)}clear\n${monitors}${tickLine(500, 500)}`).split('\n')[1];
+    const pace = new TickPace();
+    pace.looked(500, 500, 0);
+    pace.answered(answer);
+    check(`with ${name} the helper answers "${answer}", and the pace rests on it`,
+        pace.nextLookInMs(1000) === null ? '' : `it looks again in ${pace.nextLookInMs(1000)} ms`);
 }
 
 finishChecks();

@@ -81,8 +81,9 @@ if [ "$emulated" -eq 0 ]; then
             cmp -s "$work/real/new.svg" "$example.svg"'
     ln -s loop.svg "$work/loop.svg"
     run --map "$work/loop.svg" "$example.script"
-    check "a map onto a loop of links: exit 1, one line, the link stays" \
-        eval 'test "$code" -eq 1 -a "$(wc -l <<<"$err")" -eq 1 && linked "$work/loop.svg" loop.svg'
+    check "a map onto a loop of links is refused as a name that cannot be looked at, the link kept" \
+        eval 'test "$code" -eq 2 -a -z "$out" && linked "$work/loop.svg" loop.svg &&
+            test "$err" = "murvatel-sim: $work/loop.svg cannot be looked at (Too many levels of symbolic links), so it is left alone"'
 fi
 
 # A FIFO (as a device would) takes the map in place, and stays.
@@ -195,18 +196,47 @@ if [ "${#sim[@]}" -eq 1 ]; then
     check "a viewer that fails: exit 1, one line that passes on the first it printed, the map kept" \
         test "$code" -eq 1 -a -s "$work/failed.svg" -a -n "$out" \
         -a "$err" = "murvatel-sim: cannot open $work/failed.svg: xdg-open failed (exit status 4): xdg-open: no method available for opening it"
-    # A name without a folder: with --open, a picture to look at, in the
-    # temporary folder that TMPDIR names when the tool runs; without, a file
-    # in the current folder, as any other name.
+    # A name without a folder: with --open, a picture to look at, in a new
+    # folder of the user's alone, made when the tool runs under
+    # XDG_RUNTIME_DIR when that is an absolute name of a folder of the
+    # user's that no one else may enter, else under TMPDIR; without --open,
+    # a file in the current folder, as any other name.
     mkdir "$work/temporary"
-    TMPDIR=$work/temporary viewer 0 --map bare.svg --open "$example.script"
-    check "--open with a name without a folder writes the map into \$TMPDIR and opens it there" \
-        test "$code" -eq 0 -a -s "$work/temporary/bare.svg" -a ! -e "$work/bare.svg" \
-        -a "$(cat "$work/opened" 2>/dev/null)" = "$work/temporary/bare.svg"
-    TMPDIR=$work/temporary viewer 4 --map bare-failed.svg --open "$example.script"
-    check "a map in \$TMPDIR that the viewer cannot open is named in full in the message" \
-        test "$code" -eq 1 -a -s "$work/temporary/bare-failed.svg" \
-        -a "${err%%: xdg-open*}" = "murvatel-sim: cannot open $work/temporary/bare-failed.svg"
+    mkdir -m 700 "$work/runtime"
+    mkdir -m 750 "$work/open-runtime"
+    placed() {  # PARENT STATUS: the map went into a new folder of its own in PARENT, and was opened there
+        local parent=$1 status=$2 map
+        map=$(cat "$work/opened" 2>/dev/null)
+        [[ $map == "$parent"/murvatel-map-??????/bare.svg ]] || { why="opened '$map'"; return 1; }
+        [ "$code" -eq "$status" ] && cmp -s "$map" "$work/example.svg" && [ ! -e "$parent/bare.svg" ] &&
+            [ "$(stat -c '%a %u' "${map%/*}")" = "700 $(id -u)" ] && [ "$(ls -A "${map%/*}")" = bare.svg ] &&
+            [ "$(tail -1 <<<"$out")" = "The map is in $map." ] && [ ! -e "$work/bare.svg" ]
+    }
+    # XDG_RUNTIME_DIR, as a label and the value; only the first one is used.
+    for runtime in "the user's alone:$work/runtime" "empty:" "a relative name (of a folder of the user's alone):runtime" \
+        "a folder that its group may enter:$work/open-runtime" "a missing folder:$work/missing-runtime"; do
+        label=${runtime%%:*} runtime=${runtime#*:}
+        parent=$work/temporary where="\$TMPDIR"
+        [ "$runtime" = "$work/runtime" ] && parent=$runtime where="\$XDG_RUNTIME_DIR"
+        XDG_RUNTIME_DIR=$runtime TMPDIR=$work/temporary viewer 0 --map bare.svg --open "$example.script"
+        check "--open with a name without a folder, XDG_RUNTIME_DIR $label: a new private folder in $where" \
+            placed "$parent" 0
+        previous=$(cat "$work/opened")
+    done
+    (unset XDG_RUNTIME_DIR; TMPDIR=$work/temporary viewer 0 --map bare.svg --open "$example.script" && placed "$work/temporary" 0)
+    check "--open with a name without a folder and no XDG_RUNTIME_DIR: a new private folder in \$TMPDIR" test $? -eq 0
+    check "each map of a name without a folder gets a folder of its own" test "$previous" != "$(cat "$work/opened")"
+    XDG_RUNTIME_DIR=$work/runtime viewer 4 --map bare.svg --open "$example.script"
+    check "a map in its own folder that the viewer cannot open is named in full in the message, and kept" \
+        eval 'placed "$work/runtime" 1 && test "${err%%: xdg-open*}" = "murvatel-sim: cannot open $(cat "$work/opened")"'
+    mkdir "$work/unwritten"
+    XDG_RUNTIME_DIR= TMPDIR=$work/unwritten viewer 0 --map .. --open "$example.script"
+    check "a map that cannot be written into its new folder leaves no folder behind, and is not opened" \
+        test "$code" -eq 1 -a -z "$(ls -A "$work/unwritten")" -a ! -e "$work/opened"
+    XDG_RUNTIME_DIR= TMPDIR=$work/missing-runtime viewer 0 --map bare.svg --open "$example.script"
+    check "no folder can be made for the map: exit 1, one line, nothing opened" \
+        test "$code" -eq 1 -a -z "$out" -a ! -e "$work/opened" \
+        -a "$err" = "murvatel-sim: cannot make a folder for the map in $work/missing-runtime/: No such file or directory"
     TMPDIR=$work/temporary run --map kept.svg "$example.script"
     check "without --open a name without a folder is written in the current folder" \
         test "$code" -eq 0 -a -s "$work/kept.svg" -a ! -e "$work/temporary/kept.svg"

@@ -3,8 +3,10 @@
 // there on seeded random small layouts (touching, gapped, overlapping, nested
 // and identical monitors, at the origin, at both ends of the range and across
 // +-2^30); each stop told stuck between monitors or outer by the monitors that
-// face it; the summary line and the verdict's sentences; and the SVG holding
-// exactly the text map's lines, each in a <title>.
+// face it; the summary line and the verdict's sentences, every move it
+// advises applied and the moved layout judged pixel by pixel, on a table and
+// on random layouts; and the SVG holding exactly the text map's lines, each
+// in a <title>.
 #include "sim/map/map.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,14 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "desktop/checked.h"
@@ -500,12 +507,16 @@ std::string PixelLines(const std::vector<MonitorMap>& map) {
     return lines;
 }
 
-// The map as the watch gives it, every side pixel and corner pushed out by
-// hand, each stop told apart as outer or stuck between monitors.
-std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+// How a pixel of a monitor (counted from 0) is pushed out by hand: in
+// `out`, from an edge or a corner.
+using HandPush = std::function<Outcome(std::size_t monitor, ScreenPoint pixel, Direction out, bool edge)>;
+
+// The map that pushing every side pixel and corner out by hand gives, each
+// stop told apart as outer or stuck between monitors.
+std::vector<MonitorMap> PushedMap(const std::vector<MonitorRect>& monitors, const HandPush& push) {
     std::vector<MonitorMap> map;
     const auto pushed = [&](std::size_t self, ScreenPoint pixel, Direction out, bool edge) {
-        Outcome outcome = PushedByHand(monitors, cornersOnly, pixel, out, edge);
+        Outcome outcome = push(self, pixel, out, edge);
         if (outcome.kind == Outcome::Kind::Stops && !StuckBetweenMonitors(monitors, self, out)) {
             outcome.kind = Outcome::Kind::Outer;
         }
@@ -533,6 +544,203 @@ std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, boo
         }
     }
     return map;
+}
+
+// The map as the watch gives it.
+std::vector<MonitorMap> WatchedMap(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    return PushedMap(monitors, [&](std::size_t, ScreenPoint pixel, Direction out, bool edge) {
+        return PushedByHand(monitors, cornersOnly, pixel, out, edge);
+    });
+}
+
+// A place on a monitor, named on the monitor itself so that it keeps its
+// name when the monitor moves: the monitor's index, its side (0 to 3, in
+// the order of Side) or corner (4 to 7), and along a side the column or row
+// counted from the monitor's left or top.
+using Spot = std::tuple<std::size_t, int, std::int64_t>;
+
+// Where the pushes replayed through the watch leave the cursor stopped
+// between monitors, and of those where no rule reaches it or the rules
+// overflow.
+struct Stopped {
+    std::set<Spot> stuck;
+    std::set<Spot> unreached;
+};
+
+Stopped StoppedOn(const std::vector<MonitorRect>& monitors, bool cornersOnly) {
+    Stopped stopped;
+    const std::vector<MonitorMap> map = WatchedMap(monitors, cornersOnly);
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const auto file = [&](Outcome::Kind kind, const Spot& spot) {
+            if (kind == Outcome::Kind::Stops || kind == Outcome::Kind::Error) stopped.unreached.insert(spot);
+            if (kind == Outcome::Kind::Stops || kind == Outcome::Kind::Error || kind == Outcome::Kind::Carried) {
+                stopped.stuck.insert(spot);
+            }
+        };
+        const MonitorRect& r = map[i].rect;
+        for (const EdgeRun& run : map[i].runs) {  // one pixel each
+            file(run.outcome.kind, {i, static_cast<int>(run.side), run.From - (Horizontal(run.side) ? r.Left : r.Top)});
+        }
+        for (std::size_t c = 0; c < map[i].corners.size(); ++c) {
+            file(map[i].corners[c].kind, {i, 4 + static_cast<int>(c), 0});
+        }
+    }
+    return stopped;
+}
+
+bool SharePixels(const MonitorRect& a, const MonitorRect& b) {
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+// Whether a cursor gets from monitor `a` onto `b` in one step: they share a
+// pixel, or a pixel of b lies straight beyond some pixel of a's outermost
+// rows and columns, or (`corners`) diagonally beyond a corner pixel of a.
+// Looked at pixel by pixel.
+bool Steps(const MonitorRect& a, const MonitorRect& b, bool corners) {
+    if (a.Left >= a.Right || a.Top >= a.Bottom || b.Left >= b.Right || b.Top >= b.Bottom) return false;
+    if (SharePixels(a, b)) return true;
+    const auto onB = [&](std::int64_t x, std::int64_t y) {
+        return b.Left <= x && x < b.Right && b.Top <= y && y < b.Bottom;
+    };
+    for (std::int64_t x = a.Left; x < a.Right; ++x) {
+        if (onB(x, std::int64_t{a.Top} - 1) || onB(x, a.Bottom)) return true;
+    }
+    for (std::int64_t y = a.Top; y < a.Bottom; ++y) {
+        if (onB(std::int64_t{a.Left} - 1, y) || onB(a.Right, y)) return true;
+    }
+    const std::int64_t left = std::int64_t{a.Left} - 1;
+    const std::int64_t top = std::int64_t{a.Top} - 1;
+    return corners && (onB(left, top) || onB(a.Right, top) || onB(a.Right, a.Bottom) || onB(left, a.Bottom));
+}
+
+// For each monitor, the monitors a cursor gets to from it over any others,
+// as a label shared by all of them.
+std::vector<std::size_t> Reached(const std::vector<MonitorRect>& monitors, bool corners) {
+    std::vector<std::size_t> label(monitors.size(), monitors.size());
+    for (std::size_t start = 0; start < monitors.size(); ++start) {
+        if (label[start] != monitors.size()) continue;
+        std::vector<std::size_t> todo = {start};
+        label[start] = start;
+        while (!todo.empty()) {
+            const std::size_t at = todo.back();
+            todo.pop_back();
+            for (std::size_t next = 0; next < monitors.size(); ++next) {
+                if (label[next] == monitors.size() &&
+                    (Steps(monitors[at], monitors[next], corners) || Steps(monitors[next], monitors[at], corners))) {
+                    label[next] = start;
+                    todo.push_back(next);
+                }
+            }
+        }
+    }
+    return label;
+}
+
+// A move the verdict advises, read back from its sentence.
+struct Move {
+    std::vector<std::size_t> monitors;  // indices
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+};
+
+std::optional<Move> AdvisedMove(const std::string& sentence) {
+    static const std::regex advice(R"(^In the display settings, move monitors? ([0-9, and]+) (up|down|left|right) )"
+                                   R"(by ([0-9]+) pixels?, so that .* up with monitor [0-9]+'s\.$)");
+    std::smatch match;
+    if (!std::regex_match(sentence, match, advice)) return std::nullopt;
+    Move move;
+    const std::string numbers = match[1];
+    static const std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(numbers.begin(), numbers.end(), number); it != std::sregex_iterator(); ++it) {
+        move.monitors.push_back(std::stoul(it->str()) - 1);
+    }
+    const auto by = static_cast<std::int32_t>(std::stol(match[3]));
+    const std::string way = match[2];
+    (way == "up" || way == "down" ? move.dy : move.dx) = way == "up" || way == "left" ? -by : by;
+    return move;
+}
+
+std::vector<MonitorRect> Applied(std::vector<MonitorRect> monitors, const Move& move) {
+    for (const std::size_t i : move.monitors) {
+        monitors.at(i).Left += move.dx;
+        monitors.at(i).Right += move.dx;
+        monitors.at(i).Top += move.dy;
+        monitors.at(i).Bottom += move.dy;
+    }
+    return monitors;
+}
+
+// The tally that a sentence "Moved so, ..." gives.
+std::optional<Tally> MovedTally(const std::string& sentence) {
+    if (sentence == "Moved so, the cursor would not stick between these monitors.") return Tally{};
+    static const std::regex carried(R"(^Moved so, Murvatel would carry the cursor (at ([0-9]+) of ([0-9]+) corners?)?)"
+                                    R"(( and )?(along ([0-9]+) of ([0-9]+) edge pixels?)? )"
+                                    R"(where it would still stick between monitors\.$)");
+    std::smatch match;
+    if (!std::regex_match(sentence, match, carried)) return std::nullopt;
+    const auto read = [&](int group) { return match[group].matched ? std::stoll(match[group]) : 0; };
+    return Tally{read(2), read(3), read(6), read(7)};
+}
+
+// Applies each move the verdict advises to the layout and checks the moved
+// layout the long way, as a user who followed the advice would find it: no
+// two monitors share pixels unless they did before, and those that did (a
+// mirrored screen) moved together; the cursor still gets from every monitor to every one
+// it got to before, stepping across sides alone and also across corners;
+// with "corners" and without, it stops nowhere it did not stop before and
+// no rule fails to reach it anywhere it reached it before; without
+// "corners" fewer places are left that no rule reaches; and the sentence
+// after the move tells what the moved layout's replayed pushes give.
+// Returns how many moves the verdict advises.
+int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool cornersOnly,
+                          const std::vector<std::string>& verdict) {
+    int moves = 0;
+    for (std::size_t s = 0; s < verdict.size(); ++s) {
+        const std::optional<Move> move = AdvisedMove(verdict[s]);
+        if (!move) continue;
+        ++moves;
+        const std::vector<MonitorRect> moved = Applied(monitors, *move);
+        const auto together = [&](std::size_t i) {
+            return std::find(move->monitors.begin(), move->monitors.end(), i) != move->monitors.end();
+        };
+        const std::string context = verdict[s] + '\n' + ScriptOf(monitors, cornersOnly);
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            for (std::size_t j = i + 1; j < moved.size(); ++j) {
+                if (SharePixels(moved[i], moved[j]) || SharePixels(monitors[i], monitors[j])) {
+                    EXPECT_TRUE(SharePixels(monitors[i], monitors[j]) && together(i) == together(j))
+                        << "monitors " << i + 1 << " and " << j + 1 << " overlap, or part, after " << context;
+                }
+            }
+        }
+        for (const bool corners : {false, true}) {
+            const std::vector<std::size_t> was = Reached(monitors, corners);
+            const std::vector<std::size_t> is = Reached(moved, corners);
+            for (std::size_t i = 0; i < monitors.size(); ++i) {
+                for (std::size_t j = i + 1; j < monitors.size(); ++j) {
+                    EXPECT_TRUE(was[i] != was[j] || is[i] == is[j])
+                        << "monitor " << j + 1 << " cut off from " << i + 1 << (corners ? " even at corners" : "")
+                        << " after " << context;
+                }
+            }
+        }
+        for (const bool corners : {false, true}) {
+            const Stopped before = StoppedOn(monitors, corners);
+            const Stopped after = StoppedOn(moved, corners);
+            const auto within = [](const std::set<Spot>& a, const std::set<Spot>& b) {
+                return std::includes(b.begin(), b.end(), a.begin(), a.end());
+            };
+            EXPECT_TRUE(within(after.stuck, before.stuck)) << "new places stuck after " << context;
+            EXPECT_TRUE(within(after.unreached, before.unreached)) << "new places unreached after " << context;
+            if (!corners) {
+                EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no better after " << context;
+            }
+        }
+        EXPECT_EQ(s + 1 < verdict.size() ? MovedTally(verdict[s + 1]) : std::nullopt,
+                  Count(WatchedMap(moved, cornersOnly)))
+            << context;
+    }
+    return moves;
 }
 
 // Each layout's verdict, with what sticks on it (and, where a move is
@@ -600,17 +808,91 @@ const VerdictCase VerdictCases[] = {
       "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
       "In the display settings, move monitor 2 up by 200 pixels, so that its top and bottom line up with monitor 1's.",
       "Moved so, the cursor would not stick between these monitors."}},
-    // Moving monitor 2 up parts it from monitor 3, which touched it only at
-    // a corner.
+    // Moving monitor 2 up, by 144 or 200, would part it from monitor 3,
+    // which touches it only at a corner, and leave both corners stuck;
+    // moving monitor 1 down keeps that corner.
     {"offset neighbours, the example layout", {{0, 0, 1920, 1080}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}},
-     false, {2, 4, 0, 342}, {{0, 0, 1920, 1080}, {1920, 56, 3200, 1080}, {3200, 1224, 4480, 2024}}, {0, 3, 0, 55},
+     false, {2, 4, 0, 342}, {{0, 144, 1920, 1224}, {1920, 200, 3200, 1224}, {3200, 1224, 4480, 2024}}, {2, 3, 0, 55},
      {"Murvatel carries the cursor at 2 of 4 corners and along 0 of 342 edge pixels where it would stick between "
       "monitors.",
       "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
       "The cursor sticks on 144 rows at the bottom of monitor 2's left edge, below monitor 1.",
-      "In the display settings, move monitor 2 up by 144 pixels, so that its bottom lines up with monitor 1's.",
-      "Moved so, Murvatel would carry the cursor at 0 of 3 corners and along 0 of 55 edge pixels where it would still "
+      "In the display settings, move monitor 1 down by 144 pixels, so that its bottom lines up with monitor 2's.",
+      "Moved so, Murvatel would carry the cursor at 2 of 3 corners and along 0 of 55 edge pixels where it would still "
       "stick between monitors."}},
+    // Monitors 2 and 3 stand on each other beside monitor 1: moving either
+    // to line up with monitor 1 would put it over the other. Moved down,
+    // monitor 1 lines up with monitor 2, and monitor 3's left edge faces
+    // nothing, so the stretch there is cleared by the same move.
+    {"two stacked monitors beside one", {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {1920, -880, 3840, 200}},
+     false, {0, 2, 0, 1078}, {{0, 200, 1920, 1280}, {1920, 200, 3840, 1280}, {1920, -880, 3840, 200}}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 1078 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitor 1 down by 200 pixels, so that its top and bottom line up with monitor "
+      "2's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 880 rows at the top of monitor 3's left edge, above monitor 1."}},
+    // Under the laptop's right end only monitor 1 stays, its first 553
+    // columns and bottom-left corner stuck; monitor 2's bottom edge then
+    // faces nothing.
+    {"a laptop under a pair", {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {1237, 1080, 2603, 1848}}, false,
+     {0, 2, 0, 2472}, {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {554, 1080, 1920, 1848}}, {0, 1, 0, 553},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 2472 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 1237 columns at the left end of monitor 1's bottom edge, left of monitor 3.",
+      "In the display settings, move monitor 3 left by 683 pixels, so that its right lines up with monitor 1's.",
+      "Moved so, Murvatel would carry the cursor at 0 of 1 corner and along 0 of 553 edge pixels where it would still "
+      "stick between monitors.",
+      "The cursor sticks on 1237 columns at the right end of monitor 2's bottom edge, right of monitor 3."}},
+    // A mirrored pair moves as one.
+    {"mirrored panels beside an offset monitor",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {1920, 200, 3840, 1280}}, false, {0, 3, 0, 597},
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}}, {},
+     {"Murvatel carries the cursor at 0 of 3 corners and along 0 of 597 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "The cursor sticks on 200 rows at the bottom of monitor 2's left edge, below monitor 1.",
+      "In the display settings, move monitors 2 and 3 up by 200 pixels, so that monitor 2's top and bottom line up "
+      "with monitor 1's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 3's left edge, below monitor 1."}},
+    // Two columns of two, the right one 200 rows lower: monitor 2 alone
+    // would leave a gap above monitor 4, monitor 1 would overlap monitor 3,
+    // and monitor 2 with monitor 3 would overlap monitor 1.
+    {"two offset columns",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1280}, {0, 1080, 1920, 2160}, {1920, 1280, 3840, 2360}}, false,
+     {0, 2, 0, 398},
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}}, {},
+     {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 398 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 200 rows at the top of monitor 1's right edge, above monitor 2.",
+      "In the display settings, move monitors 2 and 4 up by 200 pixels, so that monitor 2's top and bottom line up "
+      "with monitor 1's.",
+      "Moved so, the cursor would not stick between these monitors.",
+      "The cursor sticks on 200 rows at the bottom of monitor 4's left edge, below monitor 3."}},
+    // Two monitors above a laptop, apart: monitor 3 lines up with the
+    // laptop's left end; but monitor 2 moved onto the laptop would overlap
+    // monitor 3, the laptop moved under monitor 2 would leave monitor 3
+    // touching none, and moved with monitor 3 it would put monitor 3 over
+    // monitor 2.
+    {"two monitors apart above a laptop", {{0, 0, 1920, 1080}, {1720, -1080, 3640, 0}, {-400, -1920, 680, 0}}, false,
+     {0, 4, 0, 6154}, {{0, 0, 1920, 1080}, {1720, -1080, 3640, 0}, {0, -1920, 1080, 0}}, {0, 3, 0, 5355},
+     {"Murvatel carries the cursor at 0 of 4 corners and along 0 of 6154 edge pixels where it would stick between "
+      "monitors.",
+      "The cursor sticks on 1040 columns of monitor 1's top edge between monitors 3 and 2.",
+      "The cursor sticks on 400 columns at the left end of monitor 3's bottom edge, left of monitor 1.",
+      "In the display settings, move monitor 3 right by 400 pixels, so that its left lines up with monitor 1's.",
+      "Moved so, Murvatel would carry the cursor at 0 of 3 corners and along 0 of 5355 edge pixels where it would "
+      "still stick between monitors.",
+      "The cursor sticks on 1720 columns at the right end of monitor 2's bottom edge, right of monitor 1.",
+      "No single arrangement lines monitors 1 and 2 up without overlapping monitors, cutting one off or making the "
+      "cursor stick elsewhere: the stretches beside them stay.",
+      "A tool that maps monitors by their physical size can help there.",
+      "On Windows 11, see what Microsoft's documentation says of \"Ease cursor movement between displays\".",
+      "1 corner and 1078 edge pixels of monitor 2 face monitor 3, and 1 corner and 1918 edge pixels of monitor 3 face "
+      "monitor 2, across a gap: no crossing rule reaches across more than one pixel; closing the gap in the display "
+      "settings is what helps there."}},
     {"a portrait monitor beside a landscape one", {{0, 0, 1080, 1920}, {1080, 400, 3000, 1480}}, false,
      {0, 2, 0, 838}, {}, {},
      {"Murvatel carries the cursor at 0 of 2 corners and along 0 of 838 edge pixels where it would stick between "
@@ -672,8 +954,15 @@ TEST_P(VerdictTest, SaysWhatTheReplayedPushesShowAndWhatHelps) {
     if (!c.moved.empty()) {
         EXPECT_EQ(Count(WatchedMap(c.moved, c.cornersOnly)), c.stuckMoved);
     }
-    EXPECT_EQ(Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly),
-              c.sentences);
+    const std::vector<std::string> verdict =
+        Verdict(MapLayout(c.monitors, c.cornersOnly), MapLayout(c.monitors, !c.cornersOnly), c.cornersOnly);
+    EXPECT_EQ(verdict, c.sentences);
+    const auto advised =
+        std::find_if(verdict.begin(), verdict.end(), [](const std::string& s) { return AdvisedMove(s).has_value(); });
+    const std::vector<MonitorRect> moved =
+        advised == verdict.end() ? std::vector<MonitorRect>{} : Applied(c.monitors, *AdvisedMove(*advised));
+    EXPECT_EQ(ScriptOf(moved, c.cornersOnly), ScriptOf(c.moved, c.cornersOnly));
+    CheckEveryAdvisedMove(c.monitors, c.cornersOnly, verdict);
 }
 
 // Layouts of 1 to 5 monitors, 1 to 60 pixels a side, in a box of 140 x 140
@@ -724,6 +1013,58 @@ TEST(MapAgainstTheWatch, EveryPixelHasTheOutcomeOfATickPushedThere) {
     }
 }
 
+// Layouts of 2 to 4 monitors, each new one put against a side of one
+// already there, sharing a stretch of it or meeting it at a corner alone,
+// overlapping none, or now and then a copy of one (a mirrored screen);
+// sizes often shared, so that some offsets can be lined up, and small, so
+// that every pixel can be replayed. Every move advised must help, judged
+// the long way on the moved layout.
+TEST(AdviceOnRandomLayouts, NoAdvisedMoveOverlapsCutsOffOrLeavesMoreStuck) {
+    std::mt19937 random(20261217);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    constexpr std::int32_t Sizes[][2] = {{48, 27}, {48, 27}, {27, 48}, {36, 36}};
+    int moves = 0;
+    for (int layout = 0; layout < 400; ++layout) {
+        std::vector<MonitorRect> monitors;
+        for (const std::int32_t count = pick(2, 4); static_cast<std::int32_t>(monitors.size()) < count;) {
+            const std::int32_t kind = pick(0, 5);
+            const std::int32_t width = kind < 4 ? Sizes[kind][0] : pick(8, 60);
+            const std::int32_t height = kind < 4 ? Sizes[kind][1] : pick(8, 60);
+            if (monitors.empty()) {
+                monitors.push_back({0, 0, width, height});
+                continue;
+            }
+            const MonitorRect by =
+                monitors[static_cast<std::size_t>(pick(0, static_cast<std::int32_t>(monitors.size()) - 1))];
+            if (pick(0, 15) == 0) {
+                monitors.push_back(by);
+                continue;
+            }
+            // Right of it, left of it, below it or above it.
+            const std::int32_t side = pick(0, 3);
+            MonitorRect r;
+            if (side < 2) {
+                r.Left = side == 0 ? by.Right : by.Left - width;
+                r.Top = pick(by.Top - height, by.Bottom);
+            } else {
+                r.Top = side == 2 ? by.Bottom : by.Top - height;
+                r.Left = pick(by.Left - width, by.Right);
+            }
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+            const auto overlaps = [&](const MonitorRect& m) { return SharePixels(m, r); };
+            if (std::none_of(monitors.begin(), monitors.end(), overlaps)) monitors.push_back(r);
+        }
+        const bool cornersOnly = pick(0, 1) == 1;
+        const std::vector<std::string> verdict =
+            Verdict(MapLayout(monitors, cornersOnly), MapLayout(monitors, !cornersOnly), cornersOnly);
+        moves += CheckEveryAdvisedMove(monitors, cornersOnly, verdict);
+    }
+    EXPECT_GT(moves, 100);  // so that the layouts do get advice
+}
+
 // The case's name as a test name: letters and digits, the rest underscores.
 template <typename Case>
 std::string CaseName(const testing::TestParamInfo<Case>& test) {
@@ -746,6 +1087,384 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapTest, testing::ValuesIn(Cases), CaseName<MapCase>);
 INSTANTIATE_TEST_SUITE_P(Layouts, VerdictTest, testing::ValuesIn(VerdictCases), CaseName<VerdictCase>);
+
+}  // namespace
+}  // namespace murvatel::sim
+
+namespace murvatel::sim {
+namespace {
+
+constexpr DesktopRule KwinDefaults{DesktopKind::Kwin, 100, true};
+constexpr DesktopRule KwinBarriersOff{DesktopKind::Kwin, 0, false};
+constexpr DesktopRule Wlroots{DesktopKind::Wlroots};
+
+// A compositor's map against lines worked out by hand from its rule: a push
+// is a run of 10-pixel motions outward (10 along both axes at a corner).
+// KWin takes the output nearest a motion's end (squared distance to its
+// closest pixel, the first listed on a tie) and clamps into it; an output
+// that does not hold the pointer yet sends it back to the closest pixel of
+// its own, where the barrier holds it (2000 within 15 of a corner of the
+// output it is on, counting the corner at its right and bottom bounds,
+// else the edge barrier); the motion that passes it lands almost its whole
+// length on, dropped where that is on no output. wlroots: the closest pixel
+// of the closest output, the last listed on a tie, no barrier.
+struct CompositorCase {
+    const char* name;
+    std::vector<MonitorRect> monitors;
+    DesktopRule rule;
+    std::vector<const char*> lines;  // lines the map must hold
+};
+
+const CompositorCase CompositorCases[] = {
+    // The end (1929,1089) lies on 2; clamped back it is 1's corner pixel,
+    // 2 from the corner (1920,1080): the corner barrier; almost the whole
+    // motion lands on (1928,1088), on 2. Rows 1071..1078 of the right edge
+    // end nearer 2 ((1080-y)^2 < 100), slide to the corner pixel and there
+    // land on (1928,1079), on nothing: dropped for ever; no monitor faces
+    // the side, so outer.
+    {"kwin diagonal corner",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     KwinDefaults,
+     {"corner 1 bottom-right crosses 2 after 2000", "edge 1 right 1..1078 outer", "corner 2 top-left crosses 1 after 2000"}},
+    // No barrier: the motion ends where the clamp put it, on 2; rows
+    // 1071..1078 end nearer 2 and land on (1929,1080).
+    {"kwin diagonal corner, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     KwinBarriersOff,
+     {"corner 1 bottom-right crosses 2", "edge 1 right 1..1070 outer", "edge 1 right 1071..1078 crosses 2"}},
+    // Row 1070 ties at 10 px from both, and the last listed, 2, wins.
+    {"wlroots diagonal corner",
+     {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
+     Wlroots,
+     {"corner 1 bottom-right crosses 2", "edge 1 right 1..1069 outer", "edge 1 right 1070..1078 crosses 2"}},
+    // Beside 2 every row is held: within 15 of 1's corners (rows 1..14:
+    // 1 + y <= 15; rows 1066..1078: 1 + 1080 - y <= 15) by the corner
+    // barrier, between by the edge barrier. The top-right corner's motion
+    // ends at (1929,-10), nearer 2's (1929,1): it slides to (1919,1), is
+    // held there by the corner barrier, then lands on (1928,1).
+    {"kwin neighbour 1 row shorter",
+     {{0, 0, 1920, 1080}, {1920, 1, 3840, 1080}},
+     KwinDefaults,
+     {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 1 right 15..1065 crosses 2 after 100", "edge 1 right 1066..1078 crosses 2 after 2000",
+      "corner 1 bottom-right crosses 2 after 2000"}},
+    // 2 starting two rows lower: from the corner the pointer slides to
+    // (1919,2) and waits out the corner barrier; row 1 as well. 2's left
+    // edge: rows 3..17 lie within 15 of its corner (1920,2), rows 1067..1079
+    // of (1920,1082); row 1080 ends nearer 1 ((1910,1079), 1 away), slides
+    // up to (1920,1079) and waits there too.
+    {"kwin neighbour 2 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
+     KwinDefaults,
+     {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 2 left 3..17 crosses 1 after 2000", "edge 2 left 18..1066 crosses 1 after 100",
+      "edge 2 left 1067..1080 crosses 1 after 2000", "corner 1 bottom-right crosses 2 after 2000"}},
+    {"kwin neighbour 2 rows shorter, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
+     KwinBarriersOff,
+     {"corner 1 top-right crosses 2", "edge 1 right 1..1078 crosses 2", "edge 2 left 3..1080 crosses 1"}},
+    // Rows 1..189 end 100 from 1 and more than 100 from 2's (1929,200); row
+    // 190 ties, and 1 is listed first: they stay for ever, facing 2. Rows
+    // 191..199 slide to (1919,200), 201 from 1's top-right corner: the edge
+    // barrier. The corner's motion ends nearest 1 itself: stuck, facing 2.
+    {"kwin neighbour 200 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     KwinDefaults,
+     {"corner 1 top-right stops", "edge 1 right 1..190 stops", "edge 1 right 191..1065 crosses 2 after 100",
+      "edge 1 right 1066..1078 crosses 2 after 2000"}},
+    {"kwin neighbour 200 rows shorter, barriers off",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     KwinBarriersOff,
+     {"corner 1 top-right stops", "edge 1 right 1..190 stops", "edge 1 right 191..1078 crosses 2"}},
+    // wlroots: a step reaches 2 from row 190 on (200 - y <= 10, the tie to 2).
+    {"wlroots neighbour 200 rows shorter",
+     {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}},
+     Wlroots,
+     {"corner 1 top-right stops", "edge 1 right 1..189 stops", "edge 1 right 190..1078 crosses 2"}},
+    // 2 half a monitor lower. 1's rows end nearer 2 from 531 on; 2's left
+    // edge from 541: rows up to 555 within 15 of its corner (1920,540);
+    // rows 1080..1088 end nearer 1's (1910,1079), and row 1089 ties to 1,
+    // listed first: all slide up to (1920,1079) and wait out the edge
+    // barrier; from 1090 on, 2 is nearer: stuck, facing 1.
+    {"kwin offset pair",
+     {{0, 0, 1920, 1080}, {1920, 540, 3840, 1620}},
+     KwinDefaults,
+     {"edge 1 right 1..530 stops", "edge 1 right 531..1065 crosses 2 after 100", "corner 1 bottom-right crosses 2 after 2000",
+      "edge 2 left 541..555 crosses 1 after 2000", "edge 2 left 556..1089 crosses 1 after 100", "edge 2 left 1090..1618 stops"}},
+    // A 2x2 grid: the middle corners lie diagonally on 4; straight crossings
+    // wait for the edge barrier, or the corner barrier within its reach of a
+    // corner even where the edges line up: on 1's bottom edge, x + 1 <= 15
+    // from (0,1080) and 1920 - x + 1 <= 15 from (1920,1080).
+    {"kwin 2x2 grid",
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}},
+     KwinDefaults,
+     {"corner 1 bottom-right crosses 4 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+      "edge 1 right 15..1065 crosses 2 after 100", "edge 1 bottom 1..14 crosses 3 after 2000",
+      "edge 1 bottom 15..1905 crosses 3 after 100", "edge 1 bottom 1906..1918 crosses 3 after 2000"}},
+    {"wlroots 2x2 grid",
+     {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}},
+     Wlroots,
+     {"corner 1 bottom-right crosses 4", "edge 1 right 1..1078 crosses 2", "edge 1 bottom 1..1918 crosses 3"}},
+    // A portrait monitor beside a landscape one, tops lined up: rows
+    // 1080..1088 of 1's right edge end nearer 2's (1089,1079) and slide up;
+    // row 1089 ties to 1, listed first, and stays, facing 2.
+    {"kwin portrait beside landscape",
+     {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
+     KwinDefaults,
+     {"edge 1 right 1..14 crosses 2 after 2000", "edge 1 right 15..1088 crosses 2 after 100",
+      "edge 1 right 1089..1918 stops"}},
+    {"wlroots portrait beside landscape",
+     {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
+     Wlroots,
+     {"edge 1 right 1..1089 crosses 2", "edge 1 right 1090..1918 stops"}},
+};
+
+class CompositorMapTest : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(CompositorMapTest, HoldsTheLinesWorkedOutByHand) {
+    const CompositorCase& c = GetParam();
+    const std::string summary = Summary(MapLayout(c.monitors, false, c.rule), c.rule);
+    for (const char* line : c.lines) EXPECT_NE(summary.find(std::string(line) + '\n'), std::string::npos) << line << '\n' << summary;
+    EXPECT_EQ(summary.find("carried"), std::string::npos) << summary;
+}
+
+// The picture: every place titled with its line, nothing carried in the
+// legend, and a row and a look of their own for barrier crossings, drawn
+// dotted in a colour of their own, exactly where the map has them.
+TEST_P(CompositorMapTest, ThePictureDrawsEveryLineAndTheBarrierCrossingsApart) {
+    const CompositorCase& c = GetParam();
+    const auto map = MapLayout(c.monitors, false, c.rule);
+    const std::string svg = MapSvg(map, false, {}, c.rule);
+    auto drawn = Titles(svg);
+    auto lines = Lines(Summary(map, c.rule));
+    lines.pop_back();
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(drawn, lines);
+    EXPECT_EQ(svg.find("data-legend=\"carried\""), std::string::npos);
+    EXPECT_NE(svg.find(std::string("by ") + RuleName(c.rule.kind) + "'s own rule"), std::string::npos);
+    const bool held = Summary(map, c.rule).find(" after ") != std::string::npos;
+    EXPECT_EQ(svg.find("data-legend=\"crosses after\"") != std::string::npos, held);
+    // Each edge bar's stroke and dashes, by the line in its title.
+    const std::regex bar(R"re(<line ([^>]*)>[^<]*<title>edge ([^<]+)</title>)re");
+    int bars = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it, ++bars) {
+        const std::string attributes = (*it)[1], line = (*it)[2];
+        const bool after = line.find(" after ") != std::string::npos;
+        EXPECT_EQ(attributes.find("stroke=\"#e6b800\"") != std::string::npos, after) << line;
+        EXPECT_EQ(attributes.find("stroke-dasharray=\"2.00 3.00\"") != std::string::npos, after) << line;
+    }
+    EXPECT_GT(bars, 0);
+}
+
+void PrintTo(const CompositorCase& test, std::ostream* out) { *out << test.name; }
+
+// The sentences of a compositor's map, with the counts worked out by hand.
+TEST(CompositorVerdict, SaysTheRuleWhatSticksAndWhatHelps) {
+    const std::vector<MonitorRect> diagonal = {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}};
+    const std::vector<MonitorRect> shorter = {{0, 0, 1920, 1080}, {1920, 200, 3840, 1080}};
+    const auto verdict = [](const std::vector<MonitorRect>& monitors, const DesktopRule& rule) {
+        return CompositorVerdict(MapLayout(monitors, false, rule), rule,
+                                 MapLayout(monitors, false, {rule.kind, 0, false}));
+    };
+    const std::string kwinDefaults = "Judged by KWin's rule (KDE Plasma on Wayland), with the edge barrier at 100 pixels "
+                                     "and the corner barrier on: Murvatel does not run there, and KWin alone decides "
+                                     "where the pointer goes.";
+    const std::string screenEdges = "In System Settings, on the Screen Edges page (under Mouse & Touchpad in Plasma 6), "
+                                    "turning \"Corner barrier\" off and setting \"Edge barrier\" to 0 lets the pointer "
+                                    "across at once there";
+    const std::string arrangement = "only the arrangement helps: in the display settings, line the monitors up so that "
+                                    "their edges meet there; a push crosses wherever they meet, and beside a shorter "
+                                    "neighbour only a step that overshoots the rows or columns between reaches it.";
+    // Held: both corners (corner barrier) and the 9 pixels of 2's top and
+    // left edges next to its corner (they slide onto it); nothing sticks
+    // with the barriers off.
+    EXPECT_EQ(verdict(diagonal, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer crosses only after a barrier's push at 2 corners and 18 edge pixels.",
+                                        screenEdges + ", and then it sticks nowhere between these monitors."}));
+    // Stuck: 1's top-right corner and rows 1..190 of its right edge, with
+    // the barriers off too; held: 1's bottom-right and 2's left corners, 1's
+    // rows 191..1078 (888), 2's left rows 201..1078 (878) and the 9 pixels
+    // of 2's top edge next to its corner.
+    EXPECT_EQ(verdict(shorter, KwinDefaults),
+              (std::vector<std::string>{kwinDefaults,
+                                        "The pointer sticks for ever between monitors at 1 corner and 190 edge pixels.",
+                                        "It crosses only after a barrier's push at 3 corners and 1775 edge pixels.",
+                                        screenEdges + "; it would still stick at 1 corner and 190 edge pixels.",
+                                        "Where it sticks even with both barriers off, " + arrangement}));
+    // wlroots: row 190 ties and goes to 2 as well.
+    EXPECT_EQ(verdict(shorter, Wlroots),
+              (std::vector<std::string>{"Judged by the wlroots rule (sway, Hyprland): a motion that would leave every "
+                                        "monitor ends at the closest point of the closest one, with no barrier; "
+                                        "Murvatel does not run there.",
+                                        "The pointer sticks for ever between monitors at 1 corner and 189 edge pixels.",
+                                        "Where it sticks, " + arrangement}));
+    EXPECT_EQ(verdict(diagonal, KwinBarriersOff)[1],
+              "The pointer crosses at once wherever it is pushed from one of these monitors toward another.");
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, CompositorMapTest, testing::ValuesIn(CompositorCases), CaseName<CompositorCase>);
+
+// KWin's pointer motion by motion, the long way: positions and the
+// overshoot held at the barrier as KWin keeps them, in floating point, the
+// overshoot added up motion by motion and started again whenever the kind
+// of barrier changes or the pointer is within an output; a push of
+// 10-pixel motions until the pointer leaves the monitor or stays put with
+// nothing held, or 3000 motions. It leaves the monitor `start` when it
+// moves off that monitor's pixels.
+Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, const MonitorRect& start,
+                   ScreenPoint pixel, Direction out) {
+    const auto holder = [&](double x, double y) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const auto clampX = [](double x, const MonitorRect& r) { return std::clamp(x, double(r.Left), double(r.Right) - 1); };
+    const auto clampY = [](double y, const MonitorRect& r) { return std::clamp(y, double(r.Top), double(r.Bottom) - 1); };
+    const auto nearest = [&](double x, double y) {
+        int best = -1;
+        double bestDistance = 0;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
+            const double dx = clampX(x, r) - x, dy = clampY(y, r) - y;
+            if (best < 0 || dx * dx + dy * dy < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = dx * dx + dy * dy;
+            }
+        }
+        return best;
+    };
+    double x = pixel.X, y = pixel.Y, heldX = 0, heldY = 0;
+    int lastBarrier = -1;
+    for (int motion = 0; motion < 3000; ++motion) {
+        const double endX = x + 10 * out.dx, endY = y + 10 * out.dy;
+        const MonitorRect& to = monitors[static_cast<std::size_t>(nearest(endX, endY))];
+        const double toX = clampX(endX, to), toY = clampY(endY, to);
+        double newX = toX, newY = toY;
+        int passed = 0;  // the barrier this motion passes
+        if (to.Left <= x && x < to.Right && to.Top <= y && y < to.Bottom) {
+            heldX = heldY = 0;
+        } else {
+            const MonitorRect& on = monitors[static_cast<std::size_t>(holder(x, y))];
+            const double backX = clampX(toX, on), backY = clampY(toY, on);
+            bool nearCorner = false;
+            for (const double cx : {double(on.Left), double(on.Right)}) {
+                for (const double cy : {double(on.Top), double(on.Bottom)}) {
+                    nearCorner = nearCorner || std::abs(backX - cx) + std::abs(backY - cy) <= 15;
+                }
+            }
+            const int barrier = rule.cornerBarrier && nearCorner ? 2000 : rule.edgeBarrier;
+            if (barrier != lastBarrier) heldX = heldY = 0;
+            lastBarrier = barrier;
+            heldX += toX - backX;
+            heldY += toY - backY;
+            newX = backX;
+            newY = backY;
+            if (std::hypot(heldX, heldY) > barrier) {
+                // Past the barrier: on by the whole motion where there is
+                // none, else by almost all of it.
+                const double part = barrier == 0 ? 1 : 1 - 1e-6;
+                newX = backX + (toX - backX) * part;
+                newY = backY + (toY - backY) * part;
+                heldX = heldY = 0;
+                passed = barrier;
+            }
+        }
+        // Staying put with nothing held, or dropped off every output once
+        // past the barrier: the same again for ever.
+        const int landed = holder(std::floor(newX), std::floor(newY));
+        if ((newX == x && newY == y && heldX == 0 && heldY == 0) || landed < 0) return {Outcome::Kind::Stops};
+        x = newX;
+        y = newY;
+        const double px = std::floor(x), py = std::floor(y);
+        if (!(start.Left <= px && px < start.Right && start.Top <= py && py < start.Bottom)) {
+            return {Outcome::Kind::Crosses, landed + 1, passed};
+        }
+    }
+    return {Outcome::Kind::Stops};
+}
+
+// wlroots' pointer motion by motion, the long way: a motion whose end lies
+// on no output ends at the closest pixel of the closest output instead, by
+// squared distance, the last listed on a tie; a push of 10-pixel motions
+// until the pointer leaves the monitor or stays put.
+Outcome WlrootsByHand(const std::vector<MonitorRect>& monitors, const MonitorRect& start, ScreenPoint pixel,
+                      Direction out) {
+    const auto holder = [&](std::int64_t x, std::int64_t y) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const MonitorRect& r = monitors[i];
+            if (r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    std::int64_t x = pixel.X, y = pixel.Y;
+    for (int motion = 0; motion < 1000; ++motion) {
+        std::int64_t toX = x + 10 * out.dx, toY = y + 10 * out.dy;
+        if (holder(toX, toY) < 0) {
+            std::int64_t best = -1;
+            std::int64_t closestX = 0, closestY = 0;
+            for (const MonitorRect& r : monitors) {
+                if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
+                const std::int64_t cx = std::clamp<std::int64_t>(toX, r.Left, std::int64_t{r.Right} - 1);
+                const std::int64_t cy = std::clamp<std::int64_t>(toY, r.Top, std::int64_t{r.Bottom} - 1);
+                const std::int64_t distance = (cx - toX) * (cx - toX) + (cy - toY) * (cy - toY);
+                if (best < 0 || distance <= best) {
+                    best = distance;
+                    closestX = cx;
+                    closestY = cy;
+                }
+            }
+            toX = closestX;
+            toY = closestY;
+        }
+        if (toX == x && toY == y) return {Outcome::Kind::Stops};
+        x = toX;
+        y = toY;
+        if (!(start.Left <= x && x < start.Right && start.Top <= y && y < start.Bottom)) {
+            return {Outcome::Kind::Crosses, holder(x, y) + 1};
+        }
+    }
+    return {Outcome::Kind::Stops};
+}
+
+// Every pixel of every edge and corner of seeded random small layouts
+// (touching, gapped, overlapping and nested monitors, some smaller than a
+// corner barrier's reach, some with edges far longer than the stretches
+// around their breaks), on KWin with its barriers at random and on
+// wlroots, against the motions pushed by hand.
+TEST(CompositorMapAgainstTheMotions, EveryPixelHasTheOutcomeOfItsPush) {
+    std::mt19937 random(20261217);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    constexpr int EdgeBarriers[] = {0, 1, 7, 100};
+    for (int layout = 0; layout < 3000; ++layout) {
+        // Some boxes big enough for stretches far from every break.
+        const std::int32_t box = pick(0, 3) == 0 ? 500 : 160;
+        std::vector<MonitorRect> monitors;
+        for (int count = pick(1, 4); count > 0; --count) {
+            MonitorRect r;
+            const std::int32_t width = pick(1, box / 2);
+            const std::int32_t height = pick(1, box / 2);
+            r.Left = pick(0, box - width);
+            r.Top = pick(0, box - height);
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+            monitors.push_back(r);
+        }
+        const bool kwin = pick(0, 2) != 0;
+        const DesktopRule rule = kwin ? DesktopRule{DesktopKind::Kwin, EdgeBarriers[pick(0, 3)], pick(0, 1) == 1} : Wlroots;
+        const auto byHand = PushedMap(monitors, [&](std::size_t self, ScreenPoint pixel, Direction out, bool) {
+            return kwin ? KwinByHand(monitors, rule, monitors[self], pixel, out)
+                        : WlrootsByHand(monitors, monitors[self], pixel, out);
+        });
+        ASSERT_EQ(PixelLines(MapLayout(monitors, false, rule)), PixelLines(byHand))
+            << DesktopLine(rule) << '\n' << ScriptOf(monitors, false);
+    }
+}
 
 }  // namespace
 }  // namespace murvatel::sim

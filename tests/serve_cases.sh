@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # murvatel-sim --serve through pipes, as the GNOME Shell extension speaks to
-# it: each answer arrives while the helper's input stays open (nothing held
-# back until the end of input), refused lines are told on standard error and
-# skipped, options take effect, the cool-down runs on the real clock, and the
-# end of input ends it with exit code 0.
+# it: its protocol version comes first, before anything is sent; each answer
+# arrives while the helper's input stays open (nothing held back until the
+# end of input); refused lines are told on standard error and skipped, a
+# refused tick line answered with its error, a line of a megabyte too;
+# options take effect, the cool-down runs on the real clock, and the end of
+# input ends it with exit code 0.
 # Usage: serve_cases.sh SIM
 set -u
 sim=$1
@@ -27,13 +29,23 @@ answer() {
 }
 # Sends the tick and expects ANSWER before anything else is written.
 tick_answers() {
-    local expected=$1 reply
+    local expected=$1 reply sent
     shift
-    send "tick $*"
+    sent="tick $*"
+    send "$sent"
     reply=$(answer)
-    [ "$reply" = "$expected" ] || why="tick $*: expected '$expected', saw '$reply'"
+    # A megabyte's line or answer is told by its start.
+    [ "$reply" = "$expected" ] || why="${sent:0:80}: expected '${expected:0:200}', saw '${reply:0:200}'"
     [ "$reply" = "$expected" ]
 }
+
+version_first() {
+    local reply
+    reply=$(answer)
+    [ "$reply" = "version 1" ] || why="first line: '$reply'"
+    [ "$reply" = "version 1" ]
+}
+check "the protocol version comes first, before anything is sent" version_first
 
 # Two monitors that touch only at a corner: pushed right along the first
 # one's last row, the cursor sticks at (1919, 1079) and is carried two
@@ -52,8 +64,15 @@ send "options murvatel"
 check "without corners: a tick" tick_answers none 1910 500
 check "without corners: carried one step ahead" tick_answers "move 1928 500" 1919 500
 
-# Refused lines: told on standard error, no answer, the helper serves on.
-send "clock 46372.5" "wait 100" "fail GetCursorPos" "jump 1 2" "tick 1 x" "options lag 99999999999"
+# Refused lines: told on standard error, answered only when they are ticks,
+# the helper serves on.
+send "clock 46372.5" "wait 100" "fail GetCursorPos" "jump 1 2"
+check "a refused tick line is answered with its error" tick_answers "error not a whole number: 'x'" 1 x
+ones=$(head -c 1048576 /dev/zero | tr '\0' 1)
+quoted="tick 1 $(printf '1%.0s' {1..73})..."
+check "a tick line of a megabyte is answered with an error that quotes 80 bytes" \
+    tick_answers "error a line longer than 4096 bytes: '$quoted'" 1 "$ones"
+send "options lag 99999999999"
 check "after refused lines, the next tick is answered" tick_answers none 1910 500
 errors_told() {
     local expected="error 15: 'clock' is refused when serving: the clock and the desktop are the system's
@@ -61,8 +80,9 @@ error 16: 'wait' is refused when serving: the clock and the desktop are the syst
 error 17: 'fail' is refused when serving: the clock and the desktop are the system's
 error 18: unknown word 'jump'
 error 19: not a whole number: 'x'
-error 20: the options cannot be read (Integer overflow), Murvatel would not start; the settings stay as they were"
-    [ "$(cat "$work/err")" = "$expected" ] || why="standard error: '$(cat "$work/err")'"
+error 20: a line longer than 4096 bytes: '$quoted'
+error 21: the options cannot be read (Integer overflow), Murvatel would not start; the settings stay as they were"
+    [ "$(cat "$work/err")" = "$expected" ] || why="standard error: '$(head -c 2000 "$work/err")'"
     [ "$(cat "$work/err")" = "$expected" ]
 }
 check "refused lines are told on standard error, numbered" errors_told

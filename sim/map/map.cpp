@@ -1,6 +1,7 @@
 #include "sim/map/map.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "desktop/checked.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
+#include "sim/map/compositor_push.h"
 #include "unstick/crossing_rules.h"
 #include "unstick/cursor_watch.h"
 
@@ -128,8 +130,15 @@ std::vector<std::int64_t> Breaks(const std::vector<MonitorRect>& monitors, bool 
 
 // Within this many pixels of a break every pixel is pushed out: the
 // farthest change, at an end of a corner block, lies between the pixels
-// EdgeMargin and EdgeMargin + 1 away from the break.
+// EdgeMargin and EdgeMargin + 1 away from the break. By a compositor's
+// rule, the farthest lies where a corner barrier's reach ends, or where a
+// step's end comes nearer another monitor than its own.
 constexpr std::int64_t BreakWindow = EdgeMargin + 2;
+constexpr std::int64_t CompositorBreakWindow = CornerReach + PushStep + 2;
+
+// Where a cursor pushed from a pixel one step in a direction goes, before
+// stops are told from outer ones.
+using PixelOutcome = std::function<Outcome(ScreenPoint, Direction)>;
 
 // Cuts one side into runs of equal outcome. Around the breaks each pixel is
 // pushed out. Between two breaks the outcome is the same on every pixel, as
@@ -140,7 +149,7 @@ constexpr std::int64_t BreakWindow = EdgeMargin + 2;
 // as right as the list, which the random-layout test checks against every
 // pixel. The coordinates are 64-bit, as a side may end at the last value of
 // the range.
-void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vector<std::int64_t>& breaks,
+void MapSide(const PixelOutcome& pushOut, std::int64_t window, const std::vector<std::int64_t>& breaks,
              const MonitorRect& rect, Side side, bool faced, std::vector<EdgeRun>& runs) {
     const bool horizontal = Horizontal(side);
     const std::int64_t first = std::int64_t{horizontal ? rect.Left : rect.Top} + 1;
@@ -151,12 +160,7 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
                                                     : rect.Right - 1;
     const auto outcomeAt = [&](std::int64_t along) {
         const auto v = static_cast<std::int32_t>(along);
-        const ScreenPoint pixel = horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v};
-        // The system lets the cursor onto a monitor that holds the next pixel out.
-        if (const MonitorHandle beyond = Beyond(desktop, pixel, Outward(side)); beyond != MonitorHandle::None) {
-            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
-        }
-        return Classified(PushOut(desktop, settings, pixel, Outward(side)), faced);
+        return Classified(pushOut(horizontal ? ScreenPoint{v, fixed} : ScreenPoint{fixed, v}, Outward(side)), faced);
     };
     const std::size_t firstRun = runs.size();
     const auto append = [&](std::int64_t from, std::int64_t to, const Outcome& outcome) {
@@ -180,8 +184,8 @@ void MapSide(SimulatedDesktop& desktop, const Settings& settings, const std::vec
 
     std::int64_t next = first;  // the first pixel not mapped yet
     for (const std::int64_t at : breaks) {
-        const std::int64_t from = std::max(at - BreakWindow, next);
-        const std::int64_t to = std::min(at + BreakWindow, last);
+        const std::int64_t from = std::max(at - window, next);
+        const std::int64_t to = std::min(at + window, last);
         if (from > to) continue;  // mapped already, or off the side
         if (next < from) gap(next, from - 1);
         eachPixel(from, to);
@@ -234,6 +238,7 @@ std::string OutcomeText(const Outcome& outcome) {
     if (outcome.kind == Outcome::Kind::Crosses || outcome.kind == Outcome::Kind::Carried) {
         text += ' ' + std::to_string(outcome.monitor);
     }
+    if (outcome.push != 0) text += " after " + std::to_string(outcome.push);
     return text;
 }
 
@@ -312,7 +317,7 @@ std::pair<std::string, std::int64_t> FacingClauses(const std::map<StuckKey, Stuc
 
 }  // namespace
 
-std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, const DesktopRule& /*rule*/) {
+std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool cornersOnly, const DesktopRule& rule) {
     const Settings settings{.CornersOnly = cornersOnly};
     // The simulated desktop numbers its monitors 1, 2, ... as they are added,
     // and where two overlap the first one holds the point, as in the script.
@@ -323,17 +328,35 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
     const std::vector<std::int64_t> columnBreaks = Breaks(monitors, true);
     const std::vector<std::int64_t> rowBreaks = Breaks(monitors, false);
 
+    // By the Windows rule the system lets the cursor onto a monitor that
+    // holds the next pixel out, and elsewhere the watch decides; by a
+    // compositor's rule the compositor alone decides.
+    const bool windows = rule.kind == DesktopKind::Windows;
+    std::size_t mapped = 0;  // the monitor whose edges are mapped
+    const PixelOutcome edgeOutcome = [&](ScreenPoint pixel, Direction out) {
+        if (!windows) return CompositorPush(monitors, rule, mapped, pixel, out);
+        if (const MonitorHandle beyond = Beyond(desktop, pixel, out); beyond != MonitorHandle::None) {
+            return Outcome{Outcome::Kind::Crosses, Number(beyond)};
+        }
+        return PushOut(desktop, settings, pixel, out);
+    };
+
     std::vector<MonitorMap> map;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const MonitorRect& rect = monitors[i];
+        mapped = i;
         MonitorMap& monitor = map.emplace_back(MonitorMap{Number(handles[i]), rect, {}, {}});
         if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
         for (Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
-            MapSide(desktop, settings, Horizontal(side) ? columnBreaks : rowBreaks, rect, side,
-                    !Facing(monitors, i, side).empty(), monitor.runs);
+            MapSide(edgeOutcome, windows ? BreakWindow : CompositorBreakWindow,
+                    Horizontal(side) ? columnBreaks : rowBreaks, rect, side, !Facing(monitors, i, side).empty(),
+                    monitor.runs);
         }
         for (Corner corner : {Corner::TopLeft, Corner::TopRight, Corner::BottomRight, Corner::BottomLeft}) {
-            monitor.corners.push_back(CornerOutcome(desktop, settings, rect, corner, !Facing(monitors, i, corner).empty()));
+            const bool faced = !Facing(monitors, i, corner).empty();
+            monitor.corners.push_back(
+                windows ? CornerOutcome(desktop, settings, rect, corner, faced)
+                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)), faced));
         }
     }
     return map;
@@ -373,7 +396,35 @@ Tally Count(const std::vector<MonitorMap>& map) {
     return tally;
 }
 
-std::string Summary(const std::vector<MonitorMap>& map) {
+namespace {
+
+// The places of a compositor's map: those that stick for ever between
+// monitors, and those that cross only after a barrier's push.
+struct CompositorTally {
+    Stuck stuck;
+    Stuck held;
+};
+
+CompositorTally CountCompositor(const std::vector<MonitorMap>& map) {
+    CompositorTally tally;
+    const auto add = [&](const Outcome& outcome, std::int64_t pixels, bool corner) {
+        Stuck* group = outcome.kind == Outcome::Kind::Stops                      ? &tally.stuck
+                       : outcome.kind == Outcome::Kind::Crosses && outcome.push ? &tally.held
+                                                                                : nullptr;
+        if (group) (corner ? group->corners : group->pixels) += pixels;
+    };
+    for (const MonitorMap& monitor : map) {
+        for (const EdgeRun& run : monitor.runs) add(run.outcome, std::int64_t{run.To} - run.From + 1, false);
+        for (const Outcome& corner : monitor.corners) add(corner, 1, true);
+    }
+    return tally;
+}
+
+bool Any(const Stuck& places) { return places.corners + places.pixels > 0; }
+
+}  // namespace
+
+std::string Summary(const std::vector<MonitorMap>& map, const DesktopRule& rule) {
     std::string text;
     for (const MonitorMap& monitor : map) {
         text += MonitorLine(monitor) + '\n';
@@ -381,6 +432,12 @@ std::string Summary(const std::vector<MonitorMap>& map) {
         for (std::size_t c = 0; c < monitor.corners.size(); ++c) {
             text += CornerLine(monitor, static_cast<Corner>(c)) + '\n';
         }
+    }
+    if (rule.kind != DesktopKind::Windows) {
+        const CompositorTally places = CountCompositor(map);
+        return text + "summary corners stuck " + std::to_string(places.stuck.corners) + " held " +
+               std::to_string(places.held.corners) + ", edge pixels stuck " + std::to_string(places.stuck.pixels) +
+               " held " + std::to_string(places.held.pixels) + '\n';
     }
     const Tally tally = Count(map);
     return text + "summary corners carried " + std::to_string(tally.cornersCarried) + " of " +
@@ -465,15 +522,209 @@ std::string Remaining(const Tally& tally) {
     return "Murvatel would carry the cursor " + CarriedOf(tally) + " where it would still stick between monitors.";
 }
 
+// A stretch of places on the monitor with index `monitor`: along its side
+// `where` (0 to 3, in the order of Side), from and to counted in columns or
+// rows from the monitor's own left or top, both included; or its corner
+// `where` - 4 (in the order of Corner), from and to 0. Counted on the
+// monitor itself, a place keeps its name when the monitor is moved.
+struct Place {
+    std::size_t monitor;
+    int where;
+    std::int64_t from;
+    std::int64_t to;
+};
+
+bool BeforeInOrder(const Place& a, const Place& b) {
+    return std::tuple{a.monitor, a.where, a.from} < std::tuple{b.monitor, b.where, b.from};
+}
+
+std::int64_t Size(const std::vector<Place>& places) {
+    std::int64_t size = 0;
+    for (const Place& p : places) size += p.to - p.from + 1;
+    return size;
+}
+
+// The places of a map whose outcome is one of `kinds`, in order, each
+// joined to the one before where they meet.
+std::vector<Place> PlacesOf(const std::vector<MonitorMap>& map, std::initializer_list<Outcome::Kind> kinds) {
+    const auto wanted = [&](const Outcome& outcome) {
+        return std::find(kinds.begin(), kinds.end(), outcome.kind) != kinds.end();
+    };
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        for (const EdgeRun& run : map[i].runs) {
+            if (!wanted(run.outcome)) continue;
+            const std::int64_t origin = Extent(map[i].rect, run.side).first;
+            const Place place{i, static_cast<int>(run.side), run.From - origin, run.To - origin};
+            Place* last = places.empty() ? nullptr : &places.back();
+            if (last && last->monitor == i && last->where == place.where && last->to + 1 == place.from) {
+                last->to = place.to;
+            } else {
+                places.push_back(place);
+            }
+        }
+        for (std::size_t c = 0; c < map[i].corners.size(); ++c) {
+            if (wanted(map[i].corners[c])) places.push_back({i, 4 + static_cast<int>(c), 0, 0});
+        }
+    }
+    return places;
+}
+
+// Whether `p` lies wholly within one of `places`, and whether it shares a
+// place with them; `places` in order and joined, as PlacesOf gives them.
+bool Within(const Place& p, const std::vector<Place>& places) {
+    const auto after = std::upper_bound(places.begin(), places.end(), p, BeforeInOrder);
+    if (after == places.begin()) return false;
+    const Place& q = *std::prev(after);
+    return q.monitor == p.monitor && q.where == p.where && p.to <= q.to;
+}
+bool Meets(const Place& p, const std::vector<Place>& places) {
+    const auto after = std::upper_bound(places.begin(), places.end(), p, BeforeInOrder);
+    const auto same = [&](const Place& q) { return q.monitor == p.monitor && q.where == p.where; };
+    return (after != places.begin() && same(*std::prev(after)) && std::prev(after)->to >= p.from) ||
+           (after != places.end() && same(*after) && after->from <= p.to);
+}
+
+// What the map of a layout leaves: where the system stops the cursor
+// between monitors, and of those where no rule reaches it (an overflow of
+// the rules counted with them).
+struct Left {
+    std::vector<Place> stuck;
+    std::vector<Place> unreached;
+};
+
+Left LeftOn(const std::vector<MonitorMap>& map) {
+    using enum Outcome::Kind;
+    return {PlacesOf(map, {Carried, Stops, Error}), PlacesOf(map, {Stops, Error})};
+}
+
+// Whether `now` leaves the cursor stuck, or out of every rule's reach,
+// nowhere that `was` did not.
+bool NothingNew(const Left& now, const Left& was) {
+    const auto within = [](const std::vector<Place>& places, const std::vector<Place>& before) {
+        return std::all_of(places.begin(), places.end(), [&](const Place& p) { return Within(p, before); });
+    };
+    return within(now.stuck, was.stuck) && within(now.unreached, was.unreached);
+}
+
+// A layout's maps without "corners" and with it, as what they leave.
+struct Leaves {
+    Left without;
+    Left with;
+};
+
+bool Overlap(const MonitorRect& a, const MonitorRect& b) {
+    return HoldsAPixel(a) && HoldsAPixel(b) && a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom &&
+           b.Top < a.Bottom;
+}
+
+// Whether the cursor passes between two monitors: they share pixels, or
+// meet along a side for one pixel at least; or, `withCorners`, meet at a
+// corner alone, where Murvatel carries it.
+bool Linked(const MonitorRect& a, const MonitorRect& b, bool withCorners) {
+    if (!HoldsAPixel(a) || !HoldsAPixel(b)) return false;
+    const bool columnsMeet = a.Right == b.Left || b.Right == a.Left;
+    const bool rowsMeet = a.Bottom == b.Top || b.Bottom == a.Top;
+    const std::int64_t sharedRows = std::int64_t{std::min(a.Bottom, b.Bottom)} - std::max(a.Top, b.Top);
+    const std::int64_t sharedColumns = std::int64_t{std::min(a.Right, b.Right)} - std::max(a.Left, b.Left);
+    return Overlap(a, b) || (columnsMeet && sharedRows > 0) || (rowsMeet && sharedColumns > 0) ||
+           (withCorners && columnsMeet && rowsMeet);
+}
+
+// For each monitor, the lowest index among the monitors that the cursor
+// reaches from it, directly or over others.
+std::vector<std::size_t> Reach(const std::vector<MonitorRect>& monitors, bool withCorners) {
+    std::vector<std::size_t> group(monitors.size());
+    for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            for (std::size_t j = i + 1; j < monitors.size(); ++j) {
+                if (group[i] != group[j] && Linked(monitors[i], monitors[j], withCorners)) {
+                    group[i] = group[j] = std::min(group[i], group[j]);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return group;
+}
+
+// Whether the cursor still reaches, in `after`, every monitor from every
+// other that it reaches in `before`.
+bool KeepsReach(const std::vector<MonitorRect>& before, const std::vector<MonitorRect>& after, bool withCorners) {
+    const std::vector<std::size_t> was = Reach(before, withCorners);
+    const std::vector<std::size_t> is = Reach(after, withCorners);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        for (std::size_t j = i + 1; j < before.size(); ++j) {
+            if (was[i] == was[j] && is[i] != is[j]) return false;
+        }
+    }
+    return true;
+}
+
+// The layout moved so, its map as run, and what it leaves without "corners".
+struct Moved {
+    std::vector<MonitorMap> mapAsRun;
+    std::vector<Place> unreached;
+};
+
+// The layout with the monitors marked in `moving` shifted by `shift` rows
+// (`rows`) or columns, when that helps, judged on the moved layout's maps
+// with "corners" and without: no monitors share pixels that did not before
+// (a mirrored screen moves with the one it mirrors), the cursor reaches
+// every monitor it reached before, by its sides and also by its corners,
+// stops nowhere it did not before, and fewer places are left that no rule
+// reaches.
+std::optional<Moved> Helps(const std::vector<MonitorRect>& monitors, const Leaves& before,
+                           const std::vector<bool>& moving, std::int64_t shift, bool rows, bool cornersOnly) {
+    std::vector<MonitorRect> after = monitors;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (!moving[i]) continue;
+        std::int32_t& from = rows ? after[i].Top : after[i].Left;
+        std::int32_t& to = rows ? after[i].Bottom : after[i].Right;
+        if (!InRange(from + shift) || !InRange(to + shift)) return std::nullopt;
+        from = static_cast<std::int32_t>(from + shift);
+        to = static_cast<std::int32_t>(to + shift);
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        for (std::size_t j = i + 1; j < after.size(); ++j) {
+            if (Overlap(after[i], after[j]) && (!Overlap(monitors[i], monitors[j]) || moving[i] != moving[j])) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (!KeepsReach(monitors, after, false) || !KeepsReach(monitors, after, true)) return std::nullopt;
+    std::vector<MonitorMap> without = MapLayout(after, false);
+    Left leftWithout = LeftOn(without);
+    if (Size(leftWithout.unreached) >= Size(before.without.unreached) || !NothingNew(leftWithout, before.without)) {
+        return std::nullopt;
+    }
+    std::vector<MonitorMap> with = MapLayout(after, true);
+    if (!NothingNew(LeftOn(with), before.with)) return std::nullopt;
+    return Moved{cornersOnly ? std::move(with) : std::move(without), std::move(leftWithout.unreached)};
+}
+
+// What helps between two monitors: the sentences, and, where a move is
+// advised, what the layout moved so leaves.
+struct Advice {
+    std::vector<std::string> sentences;
+    bool noArrangement = false;  // no arrangement lines them up
+    std::vector<Place> unreached;  // what the layout moved as advised leaves, without "corners"
+};
+
 // What helps between monitor `fixed` and monitor `moved`, whose sides meet
-// on a line with stuck places beside it. When their extents along the line
-// overlap by less than the shorter one, moving `moved` by the least shift
-// that makes them overlap by all of it; the moved layout is mapped to say
-// what remains. Otherwise no arrangement lines their whole edges up.
-// The side tells only which way the line runs. Returns the sentences and
-// whether no arrangement helps.
-std::pair<std::vector<std::string>, bool> PairAdvice(const std::vector<MonitorRect>& monitors, std::size_t fixed,
-                                                     std::size_t moved, Side side, bool cornersOnly) {
+// on a line with `stretches` of places beside it that no rule reaches.
+// When their extents along the line overlap by all of the shorter one, no
+// arrangement lines their whole edges up. Otherwise a shift that makes
+// them overlap by all of it: the least, else the one that lines up their
+// other ends; moving `moved`, else `fixed` the other way, else either of
+// them with one monitor that it meets. The first that helps is advised,
+// with what the layout moved so leaves, mapped as run; where none helps,
+// no single arrangement lines the two up. The side tells only which way
+// the line runs.
+Advice PairAdvice(const std::vector<MonitorRect>& monitors, const Leaves& before, std::size_t fixed,
+                  std::size_t moved, Side side, int stretches, bool cornersOnly) {
     const auto [a1, a2] = Extent(monitors[fixed], side);
     const auto [b1, b2] = Extent(monitors[moved], side);
     const std::int64_t overlap = std::min(a2, b2) - std::max(a1, b1);
@@ -487,33 +738,81 @@ std::pair<std::vector<std::string>, bool> PairAdvice(const std::vector<MonitorRe
         return {{(movedSmaller ? "Monitor " + Numbered(moved) : "Monitor " + Numbered(fixed)) + " is " + Counted(difference < 0 ? -difference : difference, "pixel") +
                      (rows ? " shorter than " : " narrower than ") + (movedSmaller ? fixedName : movedName) +
                      ": no arrangement lines the whole edge up."},
-                true};
+                true,
+                {}};
     }
-    // Every shift between these two makes the shorter extent lie within
-    // the longer one; the least is the one nearest to none.
+    // Every shift of `moved` between these two makes the shorter extent lie
+    // within the longer one; the least is the one nearest to none.
     const std::int64_t toStart = a1 - b1;
     const std::int64_t toEnd = a2 - b2;
-    const std::int64_t shift = std::clamp<std::int64_t>(0, std::min(toStart, toEnd), std::max(toStart, toEnd));
-    MonitorRect shifted = monitors[moved];
-    const std::int64_t from = std::int64_t{rows ? shifted.Top : shifted.Left} + shift;
-    const std::int64_t to = std::int64_t{rows ? shifted.Bottom : shifted.Right} + shift;
-    if (!InRange(from) || !InRange(to)) return {{}, false};
-    (rows ? shifted.Top : shifted.Left) = static_cast<std::int32_t>(from);
-    (rows ? shifted.Bottom : shifted.Right) = static_cast<std::int32_t>(to);
-    std::vector<MonitorRect> movedLayout = monitors;
-    movedLayout[moved] = shifted;
-
+    const std::int64_t least = std::clamp<std::int64_t>(0, std::min(toStart, toEnd), std::max(toStart, toEnd));
     const std::string start = rows ? "top" : "left";
     const std::string end = rows ? "bottom" : "right";
-    const std::string lined = shift == toStart && shift == toEnd ? start + " and " + end + " line"
-                              : shift == toStart                  ? start + " lines"
-                                                                  : end + " lines";
-    const std::string way = rows ? (shift < 0 ? "up" : "down") : (shift < 0 ? "left" : "right");
-    return {{"In the display settings, move " + movedName + ' ' + way + " by " +
-                 Counted(shift < 0 ? -shift : shift, "pixel") + ", so that its " + lined + " up with " + fixedName +
-                 "'s.",
-             "Moved so, " + Remaining(Count(MapLayout(movedLayout, cornersOnly)))},
-            false};
+
+    // The moves tried, in order: the monitors moved together, the one of
+    // the pair among them, and the shift of `moved` that lines the two up
+    // (`fixed` moves the opposite way).
+    struct Candidate {
+        std::vector<std::size_t> together;
+        std::size_t mover;
+        std::int64_t shift;
+    };
+    std::vector<std::int64_t> shifts = {least};
+    if (toStart != toEnd) shifts.push_back(least == toStart ? toEnd : toStart);
+    std::vector<Candidate> candidates;
+    for (const std::int64_t shift : shifts) {
+        candidates.push_back({{moved}, moved, shift});
+        candidates.push_back({{fixed}, fixed, shift});
+        for (const std::size_t mover : {moved, fixed}) {
+            for (std::size_t other = 0; other < monitors.size(); ++other) {
+                if (other != fixed && other != moved && Linked(monitors[mover], monitors[other], true)) {
+                    candidates.push_back({{mover, other}, mover, shift});
+                }
+            }
+        }
+    }
+    std::vector<std::pair<std::vector<bool>, std::int64_t>> tried;
+    for (const Candidate& c : candidates) {
+        // A mirrored screen, and any monitor sharing pixels with one that
+        // moves, moves with it.
+        std::vector<bool> moving(monitors.size(), false);
+        for (const std::size_t i : c.together) moving[i] = true;
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (std::size_t i = 0; i < monitors.size(); ++i) {
+                for (std::size_t j = 0; j < monitors.size(); ++j) {
+                    if (moving[i] && !moving[j] && Overlap(monitors[i], monitors[j])) moving[j] = grown = true;
+                }
+            }
+        }
+        if (moving[fixed] && moving[moved]) continue;
+        const std::int64_t by = c.mover == moved ? c.shift : -c.shift;
+        if (std::find(tried.begin(), tried.end(), std::pair{moving, by}) != tried.end()) continue;
+        tried.emplace_back(moving, by);
+        const std::optional<Moved> helps = Helps(monitors, before, moving, by, rows, cornersOnly);
+        if (!helps) continue;
+
+        std::vector<int> numbers;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            if (moving[i]) numbers.push_back(static_cast<int>(i + 1));
+        }
+        const std::string whose = numbers.size() == 1 ? "its" : "monitor " + Numbered(c.mover) + "'s";
+        const std::string lined = c.shift == toStart && c.shift == toEnd ? start + " and " + end + " line"
+                                  : c.shift == toStart                    ? start + " lines"
+                                                                          : end + " lines";
+        const std::string way = rows ? (by < 0 ? "up" : "down") : (by < 0 ? "left" : "right");
+        return {{"In the display settings, move " + MonitorNames(numbers) + ' ' + way + " by " +
+                     Counted(by < 0 ? -by : by, "pixel") + ", so that " + whose + ' ' + lined + " up with monitor " +
+                     Numbered(c.mover == moved ? fixed : moved) + "'s.",
+                 "Moved so, " + Remaining(Count(helps->mapAsRun))},
+                false,
+                helps->unreached};
+    }
+    return {{"No single arrangement lines monitors " + Numbered(fixed) + " and " + Numbered(moved) +
+                 " up without overlapping monitors, cutting one off or making the cursor stick elsewhere: " +
+                 (stretches == 1 ? "the stretch beside them stays." : "the stretches beside them stay.")},
+            true,
+            {}};
 }
 
 // "rows 1 to 98 of the right edge", "the top-right corner".
@@ -563,14 +862,14 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     const std::vector<MonitorMap>& everyRule = cornersOnly ? otherWay : map;
     std::vector<MonitorRect> monitors;
     for (const MonitorMap& monitor : everyRule) monitors.push_back(monitor.rect);
-    std::map<Stretch, std::int64_t> stretches;
+    std::map<Stretch, std::vector<Place>> stretches;
     std::map<StuckKey, Stuck> acrossAGap;
     std::map<StuckKey, Stuck> diagonally;
     // Files a stuck place that lies `along` the side; false when no monitor touches that side.
-    const auto beside = [&](std::size_t i, Side side, std::int64_t along, std::int64_t count) {
+    const auto beside = [&](std::size_t i, Side side, std::int64_t along, const Place& place) {
         const std::vector<std::size_t> touching = Touching(monitors, i, side);
         if (touching.empty()) return false;
-        stretches[Locate(monitors, i, side, touching, along)] += count;
+        stretches[Locate(monitors, i, side, touching, along)].push_back(place);
         return true;
     };
     for (std::size_t i = 0; i < everyRule.size(); ++i) {
@@ -585,7 +884,8 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
                         if (at > along && at <= end) end = at - 1;
                     }
                 }
-                if (!beside(i, run.side, along, end - along + 1)) {
+                const std::int64_t origin = Extent(monitors[i], run.side).first;
+                if (!beside(i, run.side, along, {i, static_cast<int>(run.side), along - origin, end - origin})) {
                     acrossAGap[{everyRule[i].number, Facing(monitors, i, run.side)}].pixels += end - along + 1;
                 }
                 along = end + 1;
@@ -598,7 +898,8 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
             const Direction out = Outward(corner);
             const Side column = out.dx < 0 ? Side::Left : Side::Right;
             const Side row = out.dy < 0 ? Side::Top : Side::Bottom;
-            if (beside(i, column, pixel.Y, 1) || beside(i, row, pixel.X, 1)) continue;
+            const Place place{i, 4 + static_cast<int>(c), 0, 0};
+            if (beside(i, column, pixel.Y, place) || beside(i, row, pixel.X, place)) continue;
             // A monitor that meets the corner diagonally, too small for the
             // probes beyond it, lies across no gap.
             const std::vector<int> facing = Facing(monitors, i, corner);
@@ -611,25 +912,41 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
     }
 
     // The stretches beside each pair of monitors, then what helps there;
-    // a stretch between two monitors goes with the first pair.
+    // a stretch between two monitors is told with the first pair, and its
+    // places count for both. A pair whose places a move advised before
+    // already clears gets no advice of its own.
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::map<std::pair<std::size_t, std::size_t>, std::vector<std::string>> told;
     std::map<std::pair<std::size_t, std::size_t>, Side> line;
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<Place>> near;
+    std::map<std::pair<std::size_t, std::size_t>, int> stretchesNear;
     for (const auto& [stretch, places] : stretches) {
         for (const std::size_t neighbour : {stretch.first, stretch.second}) {
             const std::pair pair{std::min(stretch.monitor, neighbour), std::max(stretch.monitor, neighbour)};
             if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
             line.emplace(pair, stretch.side);
+            near[pair].insert(near[pair].end(), places.begin(), places.end());
+            ++stretchesNear[pair];
+            if (stretch.first == stretch.second) break;
         }
         told[{std::min(stretch.monitor, stretch.first), std::max(stretch.monitor, stretch.first)}].push_back(
-            StretchSentence(stretch, places));
+            StretchSentence(stretch, Size(places)));
     }
+    const Leaves before{LeftOn(everyRule), LeftOn(cornersOnly ? map : otherWay)};
+    std::vector<std::vector<Place>> advised;  // what each move advised leaves that no rule reaches
     bool noArrangement = false;
     for (const auto& pair : pairs) {
         sentences.insert(sentences.end(), told[pair].begin(), told[pair].end());
-        const auto [advice, none] = PairAdvice(monitors, pair.first, pair.second, line.at(pair), cornersOnly);
-        sentences.insert(sentences.end(), advice.begin(), advice.end());
-        noArrangement = noArrangement || none;
+        const std::vector<Place>& places = near[pair];
+        const auto clears = [&](const std::vector<Place>& left) {
+            return std::none_of(places.begin(), places.end(), [&](const Place& p) { return Meets(p, left); });
+        };
+        if (std::any_of(advised.begin(), advised.end(), clears)) continue;
+        const Advice advice =
+            PairAdvice(monitors, before, pair.first, pair.second, line.at(pair), stretchesNear[pair], cornersOnly);
+        sentences.insert(sentences.end(), advice.sentences.begin(), advice.sentences.end());
+        if (!advice.noArrangement) advised.push_back(advice.unreached);
+        noArrangement = noArrangement || advice.noArrangement;
     }
     if (noArrangement) {
         sentences.push_back("A tool that maps monitors by their physical size can help there.");
@@ -660,6 +977,64 @@ std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::
         sentences.push_back("On monitor " + std::to_string(monitor.number) + ", the rules overflow the range of "
                             "coordinates at " + Listed(places) + ": murvatel.exe would show its \"Integer overflow\" "
                             "message box there.");
+    }
+    return sentences;
+}
+
+const char* RuleName(DesktopKind kind) {
+    switch (kind) {
+        case DesktopKind::Windows: return "Windows";
+        case DesktopKind::Kwin: return "KWin";
+        case DesktopKind::Wlroots: return "wlroots";
+    }
+    return "";
+}
+
+
+std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, const DesktopRule& rule,
+                                           const std::vector<MonitorMap>& barriersOff) {
+    const bool kwin = rule.kind == DesktopKind::Kwin;
+    std::vector<std::string> sentences;
+    if (kwin) {
+        sentences.push_back("Judged by KWin's rule (KDE Plasma on Wayland), with the edge barrier at " +
+                            Counted(rule.edgeBarrier, "pixel") + " and the corner barrier " +
+                            (rule.cornerBarrier ? "on" : "off") +
+                            ": Murvatel does not run there, and KWin alone decides where the pointer goes.");
+    } else {
+        sentences.push_back("Judged by the wlroots rule (sway, Hyprland): a motion that would leave every monitor "
+                            "ends at the closest point of the closest one, with no barrier; Murvatel does not run "
+                            "there.");
+    }
+    const CompositorTally tally = CountCompositor(map);
+    if (!Any(tally.stuck) && !Any(tally.held)) {
+        sentences.push_back("The pointer crosses at once wherever it is pushed from one of these monitors toward "
+                            "another.");
+        return sentences;
+    }
+    if (Any(tally.stuck)) {
+        sentences.push_back("The pointer sticks for ever between monitors at " +
+                            Places(tally.stuck.corners, tally.stuck.pixels) + '.');
+    }
+    if (Any(tally.held)) {
+        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") + " crosses only after a barrier's push at " +
+                            Places(tally.held.corners, tally.held.pixels) + '.');
+    }
+    const Stuck still = CountCompositor(barriersOff).stuck;
+    const bool barriers = rule.edgeBarrier > 0 || rule.cornerBarrier;
+    if (kwin && barriers && (Any(tally.held) || still.corners + still.pixels < tally.stuck.corners + tally.stuck.pixels)) {
+        std::vector<std::string> settings;
+        if (rule.cornerBarrier) settings.push_back("turning \"Corner barrier\" off");
+        if (rule.edgeBarrier > 0) settings.push_back("setting \"Edge barrier\" to 0");
+        sentences.push_back("In System Settings, on the Screen Edges page (under Mouse & Touchpad in Plasma 6), " +
+                            Listed(settings) + " lets the pointer across at once there" +
+                            (Any(still) ? "; it would still stick at " + Places(still.corners, still.pixels) + '.'
+                                        : ", and then it sticks nowhere between these monitors."));
+    }
+    if (Any(still)) {
+        sentences.push_back(std::string("Where it sticks") + (kwin ? " even with both barriers off" : "") +
+                            ", only the arrangement helps: in the display settings, line the monitors up so that "
+                            "their edges meet there; a push crosses wherever they meet, and beside a shorter "
+                            "neighbour only a step that overshoots the rows or columns between reaches it.");
     }
     return sentences;
 }

@@ -112,26 +112,44 @@ struct Tally {
 };
 Tally Count(const std::vector<MonitorMap>& map);
 
-// Every line of every monitor, in order, then
+// Every line of every monitor, in order, then by the Windows rule
 //   summary corners carried A of B, edge pixels carried C of D
+// and by a compositor's
+//   summary corners stuck A held B, edge pixels stuck C held D
+// (stuck: the places that stop; held: those that cross after a barrier),
 // each line ending in a newline.
-std::string Summary(const std::vector<MonitorMap>& map);
+std::string Summary(const std::vector<MonitorMap>& map, const DesktopRule& rule = {});
 
 // The map in plain words, one sentence an item: how much of what sticks
 // between monitors Murvatel carries; which of the two ways, with "corners"
 // or without, to run it, when the map drawn the other way (`otherWay`)
 // carries differently; where the stretches that no rule reaches lie, and
-// what helps there: beside a monitor that touches the side, the least move
-// that lines the two up, with what the layout moved so would still leave,
-// or, where their extents already overlap by all of the shorter one, that
-// no arrangement does; across a gap, closing it; and where the rules
-// overflow.
+// what helps there: beside a monitor that touches the side, a move of one
+// or two monitors that lines the two up, whose layout, mapped again,
+// overlaps no monitors anew, cuts none off, sticks nowhere new and leaves
+// fewer places that no rule reaches, with what that layout would still
+// leave; where no move does, or their extents already overlap by all of
+// the shorter one, that no arrangement does; across a gap, closing it; and
+// where the rules overflow.
 std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,
                                  bool cornersOnly);
 
+// The map of a compositor's rule in plain words: which rule judged it, and
+// that Murvatel does not run there; where the pointer sticks for ever and
+// where it crosses only after a barrier's push; and what helps: on KWin, the
+// Screen Edges settings that let it across at once, with what would still
+// stick (`barriersOff`, the map with both barriers off), and on every such
+// desktop lining the monitors up where nothing else does.
+std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, const DesktopRule& rule,
+                                           const std::vector<MonitorMap>& barriersOff);
+
+// "KWin", "wlroots", "Windows".
+const char* RuleName(DesktopKind kind);
+
 // The whole map as a standalone SVG picture about 1200 pixels wide, the
-// verdict and a legend above it; the title says whether the rules ran with
-// "corners".
-std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict);
+// verdict and a legend above it; the title says which rule judged it, and
+// by the Windows rule whether Murvatel ran with "corners".
+std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict,
+                   const DesktopRule& rule = {});
 
 }  // namespace murvatel::sim

@@ -29,6 +29,8 @@ constexpr double CornerSquare = 10;
 constexpr double OuterCornerSquare = 5;
 constexpr double StuckDash = 7;  // a stuck bar's dashes, and the gaps between them
 constexpr double StuckGap = 4;
+constexpr double BarrierDot = 2;  // a barrier's bar is dotted
+constexpr double BarrierGap = 3;
 constexpr double GapShown = 8;  // a gap drawn narrower than this is marked
 constexpr double GapRing = 10;  // the radius of its mark
 constexpr double BreakAcross = 90;  // how wide a break in the scale across the picture is drawn
@@ -38,51 +40,71 @@ constexpr double BreakZigzag = 4;  // the half-width of the zigzags at a break's
 constexpr const char* MonitorFill = "#eef1f5";
 constexpr const char* MonitorStroke = "#59636e";
 
+// How a place is drawn: as its kind, except that a crossing a compositor's
+// barrier holds first has a look of its own.
+enum class Look { Crosses, Barrier, Carried, Stops, Outer, Error };
+
+Look LookOf(const Outcome& outcome) {
+    switch (outcome.kind) {
+        case Outcome::Kind::Crosses: return outcome.push != 0 ? Look::Barrier : Look::Crosses;
+        case Outcome::Kind::Carried: return Look::Carried;
+        case Outcome::Kind::Stops: return Look::Stops;
+        case Outcome::Kind::Outer: return Look::Outer;
+        case Outcome::Kind::Error: return Look::Error;
+    }
+    return Look::Stops;
+}
+
 // Blue and vermillion: carried and stuck stay far apart for eyes that do not
-// tell red from green, and the error black apart from both.
-const char* Colour(Outcome::Kind kind) {
-    switch (kind) {
-        case Outcome::Kind::Crosses: return "#c3c9d0";  // light grey: nothing to fix
-        case Outcome::Kind::Carried: return "#0072b2";  // fixed by Murvatel
-        case Outcome::Kind::Stops: return "#d55e00";    // stuck between monitors
-        case Outcome::Kind::Outer: return "#8c96a1";    // the outside of the desktop
-        case Outcome::Kind::Error: return "#000000";
+// tell red from green, and the error black apart from both; a barrier's
+// crossing is a dotted yellow, apart from the stuck dashes without colour.
+const char* Colour(Look look) {
+    switch (look) {
+        case Look::Crosses: return "#c3c9d0";  // light grey: nothing to fix
+        case Look::Barrier: return "#e6b800";  // crosses, after a push
+        case Look::Carried: return "#0072b2";  // fixed by Murvatel
+        case Look::Stops: return "#d55e00";    // stuck between monitors
+        case Look::Outer: return "#8c96a1";    // the outside of the desktop
+        case Look::Error: return "#000000";
     }
     return "";
 }
 
 // How wide a run's bar is, so that what needs a look stands out and the
 // outside of the desktop stays a thin line.
-double BarWidth(Outcome::Kind kind) {
-    switch (kind) {
-        case Outcome::Kind::Carried: return 10;
-        case Outcome::Kind::Outer: return 2;
+double BarWidth(Look look) {
+    switch (look) {
+        case Look::Carried: return 10;
+        case Look::Outer: return 2;
         default: return 6;
     }
 }
 
 // So that a run of a few pixels still shows, one that needs a look
 // clearly: a carried one as clearly as a corner's mark.
-double MinBarLength(Outcome::Kind kind) {
-    switch (kind) {
-        case Outcome::Kind::Carried: return 14;
-        case Outcome::Kind::Stops: return StuckDash + 2 * (StuckGap + 3);  // a dash, and a gap each side
-        case Outcome::Kind::Error: return 8;
+double MinBarLength(Look look) {
+    switch (look) {
+        case Look::Carried: return 14;
+        case Look::Stops: return StuckDash + 2 * (StuckGap + 3);  // a dash, and a gap each side
+        case Look::Barrier: return 3 * BarrierDot + 2 * BarrierGap;
+        case Look::Error: return 8;
         default: return 4;
     }
 }
 
 // Drawn later over earlier: the outside first, the carried runs last.
-int DrawOrder(Outcome::Kind kind) {
-    switch (kind) {
-        case Outcome::Kind::Outer: return 0;
-        case Outcome::Kind::Crosses: return 1;
-        case Outcome::Kind::Stops: return 2;
-        case Outcome::Kind::Error: return 3;
-        case Outcome::Kind::Carried: return 4;
+int DrawOrder(Look look) {
+    switch (look) {
+        case Look::Outer: return 0;
+        case Look::Crosses: return 1;
+        case Look::Barrier: return 2;
+        case Look::Stops: return 3;
+        case Look::Error: return 4;
+        case Look::Carried: return 5;
     }
     return 0;
 }
+constexpr int LastDrawn = 5;
 
 std::string Format(double v) {
     char text[32];
@@ -225,9 +247,13 @@ std::string Text(double x, double y, double size, const std::string& text, const
 }
 
 // A stuck bar is dashed, so that no colour is needed to tell it from a
-// carried one; a dash lies in its middle, and the others either side.
-std::string Dashes(Outcome::Kind kind, double length) {
-    if (kind != Outcome::Kind::Stops) return "";
+// carried one; a dash lies in its middle, and the others either side. A
+// barrier's bar is dotted.
+std::string Dashes(Look look, double length) {
+    if (look == Look::Barrier) {
+        return " stroke-dasharray=\"" + Format(BarrierDot) + ' ' + Format(BarrierGap) + "\"";
+    }
+    if (look != Look::Stops) return "";
     const double period = StuckDash + StuckGap;
     const double middleDash = std::fmod(length / 2 - StuckDash / 2, period);
     return " stroke-dasharray=\"" + Format(StuckDash) + ' ' + Format(StuckGap) + "\" stroke-dashoffset=\"" +
@@ -258,7 +284,7 @@ std::vector<std::string> Wrapped(const std::string& sentence) {
 // kind's shortest length but no longer than the side.
 std::string RunBar(const View& view, const MonitorMap& monitor, const EdgeRun& run) {
     const MonitorRect& r = monitor.rect;
-    const Outcome::Kind kind = run.outcome.kind;
+    const Look kind = LookOf(run.outcome);
     const bool horizontal = Horizontal(run.side);
     const double sideFrom = horizontal ? view.X(r.Left) : view.Y(r.Top);
     const double sideTo = horizontal ? view.X(r.Right) : view.Y(r.Bottom);
@@ -320,26 +346,26 @@ std::string CornerMark(const View& view, const std::vector<MonitorMap>& map, con
         const double tipX = centreX + dx * length / 2, tipY = centreY + dy * length / 2;
         const double neckX = tipX - dx * head, neckY = tipY - dy * head;
         const double sideX = -dy * head * 0.55, sideY = dx * head * 0.55;
-        return "<g fill=\"" + std::string(Colour(outcome.kind)) + "\" stroke=\"" + Colour(outcome.kind) + "\">" +
+        return "<g fill=\"" + std::string(Colour(Look::Carried)) + "\" stroke=\"" + Colour(Look::Carried) + "\">" +
                title + Line(centreX - dx * length / 2, centreY - dy * length / 2, neckX, neckY,
-                            Colour(outcome.kind), length / 7) +
+                            Colour(Look::Carried), length / 7) +
                "/><polygon points=\"" + Format(tipX) + ',' + Format(tipY) + ' ' + Format(neckX + sideX) + ',' +
                Format(neckY + sideY) + ' ' + Format(neckX - sideX) + ',' + Format(neckY - sideY) +
                "\" stroke-width=\"1\"/></g>\n";
     }
     const double size =
         std::min(outcome.kind == Outcome::Kind::Outer ? OuterCornerSquare : CornerSquare, std::max(1.0, shown / 2));
-    return Rect(out.dx < 0 ? x : x - size, out.dy < 0 ? y : y - size, size, size, Colour(outcome.kind)) + ">" + title +
+    return Rect(out.dx < 0 ? x : x - size, out.dy < 0 ? y : y - size, size, size, Colour(LookOf(outcome))) + ">" + title +
            "</rect>\n";
 }
 
-bool Shows(const std::vector<MonitorMap>& map, Outcome::Kind kind) {
+bool Shows(const std::vector<MonitorMap>& map, Look look) {
     for (const MonitorMap& m : map) {
         for (const EdgeRun& run : m.runs) {
-            if (run.outcome.kind == kind) return true;
+            if (LookOf(run.outcome) == look) return true;
         }
         for (const Outcome& corner : m.corners) {
-            if (corner.kind == kind) return true;
+            if (LookOf(corner) == look) return true;
         }
     }
     return false;
@@ -347,26 +373,41 @@ bool Shows(const std::vector<MonitorMap>& map, Outcome::Kind kind) {
 
 struct LegendEntry {
     const char* name;  // as the text map says it
-    std::optional<Outcome::Kind> kind;  // none for the monitor
+    std::optional<Look> kind;  // none for the monitor
     const char* text;
 };
 
-// The legend's rows; the error's only where the map shows one.
-std::vector<LegendEntry> LegendEntries(const std::vector<MonitorMap>& map) {
-    std::vector<LegendEntry> entries = {
-        {"carried", Outcome::Kind::Carried,
-         "carried: the cursor would stick here, and Murvatel carries it across; an arrow at a corner points toward "
-         "the monitor it goes to"},
-        {"stops", Outcome::Kind::Stops,
-         "stuck between monitors (dashed; a square at a corner): a monitor lies beyond, but the cursor stops here, "
-         "and Murvatel does not carry it"},
-        {"crosses", Outcome::Kind::Crosses,
-         "crosses: the next monitor lies right beyond; the cursor passes by itself"},
-        {"outer", Outcome::Kind::Outer,
-         "outer: the outside of the desktop, where the cursor stops on every desktop (thin line)"},
-    };
-    if (Shows(map, Outcome::Kind::Error)) {
-        entries.push_back({"error", Outcome::Kind::Error, "error: the rules meet the end of the 32-bit coordinate range"});
+// The legend's rows; the error's and the barrier's only where the map shows
+// one. Where a compositor decides, Murvatel carries nothing.
+std::vector<LegendEntry> LegendEntries(const std::vector<MonitorMap>& map, const DesktopRule& rule) {
+    std::vector<LegendEntry> entries;
+    if (rule.kind == DesktopKind::Windows) {
+        entries = {
+            {"carried", Look::Carried,
+             "carried: the cursor would stick here, and Murvatel carries it across; an arrow at a corner points "
+             "toward the monitor it goes to"},
+            {"stops", Look::Stops,
+             "stuck between monitors (dashed; a square at a corner): a monitor lies beyond, but the cursor stops "
+             "here, and Murvatel does not carry it"},
+            {"crosses", Look::Crosses, "crosses: the next monitor lies right beyond; the cursor passes by itself"},
+        };
+    } else {
+        entries = {
+            {"stops", Look::Stops,
+             "stuck between monitors (dashed; a square at a corner): a monitor lies beyond, but the compositor keeps "
+             "the pointer here however long it is pushed"},
+            {"crosses", Look::Crosses, "crosses: a push takes the pointer onto the next monitor at once"},
+        };
+        if (Shows(map, Look::Barrier)) {
+            entries.push_back({"crosses after", Look::Barrier,
+                               "crosses after (dotted): the compositor's barrier holds the pointer, which crosses "
+                               "only after the push the line names"});
+        }
+    }
+    entries.push_back({"outer", Look::Outer,
+                       "outer: the outside of the desktop, where the cursor stops on every desktop (thin line)"});
+    if (Shows(map, Look::Error)) {
+        entries.push_back({"error", Look::Error, "error: the rules meet the end of the 32-bit coordinate range"});
     }
     entries.push_back({"monitor", std::nullopt,
                        "monitor: its number and size in physical pixels; hover over an edge or a corner to read its "
@@ -536,12 +577,13 @@ std::string Labels(const View& view, const std::vector<MonitorMap>& map) {
 
 }  // namespace
 
-std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict) {
+std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const std::vector<std::string>& verdict,
+                   const DesktopRule& rule) {
     std::vector<std::string> rows;
     for (const std::string& sentence : verdict) {
         for (const std::string& row : Wrapped(sentence)) rows.push_back(row);
     }
-    const std::vector<LegendEntry> legend = LegendEntries(map);
+    const std::vector<LegendEntry> legend = LegendEntries(map, rule);
     const double titleBaseline = Margin + TitleSize;
     const double verdictTop = titleBaseline + 10;
     const double legendTop = verdictTop + static_cast<double>(rows.size()) * TextRow + 10;
@@ -557,8 +599,11 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
     svg += Rect(0, 0, Width, height, "#ffffff") + "/>\n";
 
     svg += Text(Margin, titleBaseline, TitleSize,
-                std::string("Where the cursor sticks between these monitors, and where Murvatel carries it across") +
-                    (cornersOnly ? " (with \"corners\")" : ""),
+                rule.kind == DesktopKind::Windows
+                    ? std::string("Where the cursor sticks between these monitors, and where Murvatel carries it "
+                                  "across") + (cornersOnly ? " (with \"corners\")" : "")
+                    : std::string("Where the pointer sticks between these monitors, by ") + RuleName(rule.kind) +
+                          "'s own rule",
                 "start", "bold");
     double y = verdictTop;
     for (const std::string& row : rows) {
@@ -584,10 +629,10 @@ std::string MapSvg(const std::vector<MonitorMap>& map, bool cornersOnly, const s
                     "\" stroke-width=\"1\"/>\n";
     }
     svg += outlines + Breaks(view);
-    for (int order = 0; order <= 4; ++order) {
+    for (int order = 0; order <= LastDrawn; ++order) {
         for (const MonitorMap& m : map) {
             for (const EdgeRun& run : m.runs) {
-                if (DrawOrder(run.outcome.kind) == order) svg += RunBar(view, m, run);
+                if (DrawOrder(LookOf(run.outcome)) == order) svg += RunBar(view, m, run);
             }
         }
     }

@@ -128,10 +128,10 @@ std::int32_t Int32(std::string_view word) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (word.empty() || end != word.data() + word.size() || (error != std::errc() && error != std::errc::result_out_of_range)) {
-        throw Failure{"not a whole number: '" + std::string(word) + "'"};
+        throw Failure{"not a whole number: '" + Shortened(word) + "'"};
     }
     if (error == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX) {
-        throw Failure{"number outside the signed 32-bit range: " + std::string(word)};
+        throw Failure{"number outside the signed 32-bit range: " + Shortened(word)};
     }
     return static_cast<std::int32_t>(value);
 }
@@ -142,9 +142,9 @@ std::int64_t ClockMs(std::string_view word) {
                             (digits == std::string_view::npos ||
                              (word[digits] == '.' && digits + 1 < word.size() &&
                               word.find_first_not_of("0123456789", digits + 1) == std::string_view::npos));
-    if (!wellFormed) throw Failure{"not a decimal number of days: '" + std::string(word) + "'"};
+    if (!wellFormed) throw Failure{"not a decimal number of days: '" + Shortened(word) + "'"};
     const long double days = std::strtold(std::string(word).c_str(), nullptr);
-    if (std::fabs(days) > ClockLimitDays) throw Failure{"clock outside the range of +-1e8 days: " + std::string(word)};
+    if (std::fabs(days) > ClockLimitDays) throw Failure{"clock outside the range of +-1e8 days: " + Shortened(word)};
     return std::llroundl(days * MsPerDay);
 }
 
@@ -197,7 +197,7 @@ Command ParseCommand(std::string_view line) {
         if (auto* error = std::get_if<std::string>(&rule)) throw Failure{std::move(*error)};
         return SetDesktop{std::get<DesktopRule>(rule)};
     }
-    throw Failure{"unknown word '" + std::string(word) + "'"};
+    throw Failure{"unknown word '" + Shortened(word) + "'"};
 }
 
 std::string Number(double value) {
@@ -207,6 +207,14 @@ std::string Number(double value) {
 }
 
 }  // namespace
+
+std::string Shortened(std::string_view text) {
+    constexpr std::size_t MaxQuoted = 80;
+    if (text.size() <= MaxQuoted) return std::string(text);
+    std::size_t cut = MaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
 
 std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line) {
     while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);

@@ -1,6 +1,8 @@
 #include "sim/serve/serve.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "desktop/simulated_desktop.h"
@@ -9,16 +11,57 @@
 #include "unstick/cursor_watch.h"
 
 namespace murvatel::sim {
+namespace {
+
+// A longer line is refused; no more of it than this is kept, whatever its length.
+constexpr std::size_t MaxServedLineBytes = 4096;
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+
+// Reads the next line into line, without its newline and its leading
+// blanks, and keeps at most MaxServedLineBytes of it: the rest of a longer
+// line is read up to its newline and dropped. Gives the line's whole length
+// in bytes, or nothing at the end of input.
+std::optional<std::size_t> ReadLine(std::streambuf& in, std::string& line) {
+    using Traits = std::streambuf::traits_type;
+    line.clear();
+    std::size_t length = 0;
+    for (auto c = in.sbumpc(); c != '\n'; c = in.sbumpc()) {
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            if (length == 0) return std::nullopt;
+            break;
+        }
+        ++length;
+        if (line.size() < MaxServedLineBytes && !(line.empty() && IsBlank(c))) line += Traits::to_char_type(c);
+    }
+    return length;
+}
+
+// Whether the line's first word is "tick": a line that must be answered.
+bool IsTickLine(std::string_view line) {
+    return line.starts_with("tick") && (line.size() == 4 || IsBlank(line[4]));
+}
+
+}  // namespace
 
 int Serve(std::istream& in, std::ostream& out, std::ostream& errors, const std::function<std::int64_t()>& localClockMs) {
+    out << "version " << ServeProtocolVersion << '\n' << std::flush;
     SimulatedDesktop desktop;
     Settings settings;
     WatchState watch;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    line.reserve(MaxServedLineBytes);
+    for (int number = 1;; ++number) {
+        const std::optional<std::size_t> length = ReadLine(*in.rdbuf(), line);
+        if (!length) break;
         const auto refuse = [&](const std::string& what) {
             errors << "error " << number << ": " << what << '\n' << std::flush;
+            if (IsTickLine(line)) out << "error " << what << '\n' << std::flush;
         };
+        if (*length > MaxServedLineBytes) {
+            refuse("a line longer than " + std::to_string(MaxServedLineBytes) + " bytes: '" + Shortened(line) + "'");
+            continue;
+        }
         auto parsed = ParseLine(line);
         if (const auto* error = std::get_if<std::string>(&parsed)) {
             refuse(*error);

@@ -267,12 +267,16 @@ std::vector<MonitorRect> LogicalMonitors(const Value& state) {
         // wide as its mode is high.
         if (transform % 2 == 1) std::swap(size->width, size->height);
         if (!physical) {
-            // Mutter divides in single precision and rounds half away from zero.
+            if (!(scale > 0 && std::isfinite(scale))) {
+                NotTheState("the logical monitor" + where + " has the scale " + std::to_string(scale));
+            }
+            // Mutter divides in single precision and rounds half away from
+            // zero. The range is checked in double: INT32_MAX is 2^31 as a
+            // float, which would let a length of 2^31 through.
             const auto scaled = [&](std::int32_t length) {
-                const float divided = std::round(static_cast<float>(length) / static_cast<float>(scale));
-                if (!(divided >= 1 && divided <= static_cast<float>(INT32_MAX))) {
-                    NotTheState("the logical monitor" + where + " has the scale " + std::to_string(scale));
-                }
+                const double divided = std::round(static_cast<float>(length) / static_cast<float>(scale));
+                if (!(divided >= 1)) NotTheState("the logical monitor" + where + " has the scale " + std::to_string(scale));
+                if (!(divided <= INT32_MAX)) NotTheState("the logical monitor" + where + " reaches beyond 2^31");
                 return static_cast<std::int32_t>(divided);
             };
             size->width = scaled(size->width);

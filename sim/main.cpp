@@ -49,7 +49,13 @@ on a simulated desktop and prints the settings and one outcome per tick.
                    (monitor L T R B), the primary first, then in the system's
                    order; exit 1 when the desktop cannot be read (no X display)
                    or lists no monitor; on GNOME's Wayland session, its
-                   logical monitors, read with gdbus, in logical pixels
+                   logical monitors, read with gdbus, in logical pixels; on
+                   KDE Plasma's, the outputs of kscreen-doctor -j in logical
+                   pixels after a desktop kwin line with the barriers of
+                   kwinrc; on sway's and Hyprland's, those of swaymsg -t
+                   get_outputs -r and hyprctl monitors -j after "desktop
+                   wlroots"; with --map, the map of such a desktop first
+                   names it
   --map FILE.svg   map the monitors and options in force at the end of SCRIPT
                    (standard input when none is named; its ticks are not run)
                    or this desktop's monitors with no options: write the
@@ -128,9 +134,11 @@ script gives the settings line alone):
                       the rule the map judges by: Windows' (the default, also
                       X11's and GNOME's), or the compositor's own, pushed in
                       10-pixel motions, where OUTCOME may be crosses K after N
-                      (after N pixels of a barrier's push) and nothing is
-                      carried; KWin's defaults are 100 and on (the ticks of a
-                      replay still run through Murvatel's rules)
+                      (after N pixels of a barrier's push), nothing is
+                      carried, and the summary reads "summary corners stuck A
+                      held B, edge pixels stuck C held D" (held: crossed after
+                      a barrier); KWin's defaults are 100 and on (the ticks of
+                      a replay still run through Murvatel's rules)
 
 Outcomes: rest, off, none, move X Y, hold X Y, error MESSAGE,
 nocursor (the position could not be read), nomonitorinfo (the monitor's
@@ -262,15 +270,24 @@ int WriteMap(const std::string& name, bool open, const std::vector<murvatel::sim
     return 0;
 }
 
-// Maps the layout by the rule and writes the map as WriteMap does.
+// The verdict, first saying which desktop the layout was read from, when
+// its name is given.
+std::vector<std::string> Headed(std::vector<std::string> verdict, std::string_view desktopName) {
+    if (!desktopName.empty()) verdict.insert(verdict.begin(), "Read from this desktop: " + std::string(desktopName) + ".");
+    return verdict;
+}
+
+// Maps the layout by the rule and writes the map as WriteMap does, the
+// desktop's name first when given.
 int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorRect>& monitors,
-        std::u16string_view commandLine, const murvatel::sim::DesktopRule& rule) {
+        std::u16string_view commandLine, const murvatel::sim::DesktopRule& rule, std::string_view desktopName = {}) {
     using murvatel::sim::DesktopKind;
     if (rule.kind != DesktopKind::Windows) {
         // Murvatel does not run there: its options count for nothing.
         const auto map = murvatel::sim::MapLayout(monitors, false, rule);
-        const auto verdict = murvatel::sim::CompositorVerdict(
-            map, rule, murvatel::sim::MapLayout(monitors, false, {rule.kind, 0, false}));
+        const auto verdict = Headed(murvatel::sim::CompositorVerdict(
+                                        map, rule, murvatel::sim::MapLayout(monitors, false, {rule.kind, 0, false})),
+                                    desktopName);
         return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, false, verdict, rule), verdict);
     }
     murvatel::Settings settings;
@@ -282,7 +299,8 @@ int Map(const std::string& name, bool open, const std::vector<murvatel::MonitorR
     }
     const bool cornersOnly = settings.CornersOnly;
     const auto map = murvatel::sim::MapLayout(monitors, cornersOnly);
-    const auto verdict = murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly);
+    const auto verdict =
+        Headed(murvatel::sim::Verdict(map, murvatel::sim::MapLayout(monitors, !cornersOnly), cornersOnly), desktopName);
     return WriteMap(name, open, map, rule, murvatel::sim::MapSvg(map, cornersOnly, verdict), verdict);
 }
 
@@ -349,14 +367,18 @@ int Run(const std::vector<std::string>& args) {
     }
 
     if (thisDesktop) {
-        const auto live = murvatel::sim::ReadThisDesktop();
-        if (const auto* error = std::get_if<std::string>(&live)) {
+        const auto read = murvatel::sim::ReadThisDesktop();
+        if (const auto* error = std::get_if<std::string>(&read)) {
             std::cerr << "murvatel-sim: " << *error << '\n';
             return 1;
         }
-        const auto& monitors = std::get<std::vector<murvatel::MonitorRect>>(live);
-        if (mapPath) return Map(*mapPath, open, monitors, u"", desktop.value_or(murvatel::sim::DesktopRule{}));
-        for (const auto& m : monitors) {
+        const auto& live = std::get<murvatel::sim::ThisDesktop>(read);
+        if (mapPath) return Map(*mapPath, open, live.monitors, u"", desktop.value_or(live.rule), live.name);
+        // So that the lines, saved as a script, are judged by the same rule.
+        if (live.rule.kind != murvatel::sim::DesktopKind::Windows) {
+            std::cout << murvatel::sim::DesktopLine(live.rule) << '\n';
+        }
+        for (const auto& m : live.monitors) {
             std::cout << "monitor " << m.Left << ' ' << m.Top << ' ' << m.Right << ' ' << m.Bottom << '\n';
         }
         return 0;

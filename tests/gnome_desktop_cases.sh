@@ -86,6 +86,6 @@ x11_elsewhere() {
         { why="exit $code, '$(cat "$work/err")'$([ -e "$work/answers/ran" ] && echo ', gdbus ran')"; return 1; }
 }
 check "GNOME on X11: the X display, gdbus not run" x11_elsewhere XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME
-check "another Wayland desktop: its X display, gdbus not run" x11_elsewhere XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
+check "another Wayland desktop: its X display, gdbus not run" x11_elsewhere XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=LXQt
 
 finish_checks

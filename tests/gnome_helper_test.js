@@ -86,9 +86,6 @@ async function timeToEnd(seen) {
     return ended ? Date.now() - started : 'never';
 }
 
-// The real helper, murvatel-sim --serve, which says its protocol version first.
-const realHelper = () => standIn('real', `exec '${sim}' "$@"`);
-
 const tests = [
     async function places() {
         const [first, second] = [standIn('first', 'exit 0'), standIn('second', 'exit 0')];
@@ -123,7 +120,7 @@ const tests = [
             home.join(' ') === '/usr/bin/murvatel-sim /home/someone/.local/bin/murvatel-sim' ? '' : home.join(' '));
     },
     async function answersInOrder() {
-        const seen = start(realHelper());
+        const seen = start(sim);
         await until(seen, s => s.ready || s.problems.length);
         seen.helper.ask('tick 1919 1079\n');
         seen.helper.ask('tick 1921 1081\n');
@@ -140,7 +137,7 @@ const tests = [
         // the answers are read; each answer comes within the time limit of
         // the one before.
         const count = 6000;
-        const seen = start(realHelper());
+        const seen = start(sim);
         await until(seen, s => s.ready || s.problems.length);
         for (let i = 0; i < count; i++)
             seen.helper.ask(`tick ${i % 2 ? 1919 : 1000} 1079\n`);

@@ -388,6 +388,22 @@ check "--this-desktop with a script is refused" \
     refused "--this-desktop takes the place of a script: give one of them" --this-desktop "$example.script"
 check "--calls with --map is refused" refused "--calls goes only with a replayed script" --calls --map "$work/x.svg" "$example.script"
 check "--open without --map is refused" refused "--open goes only with --map" --open "$example.script"
+check "--desktop without --map is refused" refused "--desktop goes only with --map" --desktop kwin "$example.script"
+check "--desktop with a rule it does not know is refused" \
+    refused "--desktop: 'desktop' takes windows, kwin or wlroots, not 'gnome'" --desktop gnome --map "$work/x.svg" "$example.script"
+check "--desktop with nothing after it is refused" \
+    refused "--desktop takes the rule, as in --desktop kwin or --desktop wlroots" --map "$work/x.svg" --desktop
+
+# The command line's rule takes the place of the script's, and the options
+# of a script mapped by a compositor's rule count for nothing.
+printf 'desktop kwin\noptions murvatel lag 2147483600\nmonitor 0 0 100 100\nmonitor 100 0 200 100\n' >"$work/kwin.script"
+run --map "$work/kwin.svg" "$work/kwin.script"
+check "the script's desktop line chooses the rule" grep -qx 'edge 1 right 15..85 crosses 2 after 100' <<<"$out"
+run --map "$work/kwin.svg" --desktop "kwin  edge-barrier 0	corner-barrier off" "$work/kwin.script"
+check "--desktop takes the place of the script's line" grep -qx 'edge 1 right 1..98 crosses 2' <<<"$out"
+run --map "$work/kwin.svg" --desktop windows "$work/kwin.script"
+check "--desktop windows maps by the Windows rule, options and all" test "$code" -eq 1
+
 check "--stop with another argument is refused" refused "--stop takes no other argument" --stop "$example.script"
 # --stop is for murvatel.exe; under Wine here none runs (e2e/run-msi ends running ones).
 run --stop

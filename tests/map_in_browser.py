@@ -212,6 +212,9 @@ MIRRORED = "monitor 0 0 1920 1080\nmonitor 0 0 1280 1024\nmonitor 0 0 1920 1080\
 ONE_PIXEL_GAP = "monitor 0 0 1920 1080\nmonitor 1921 0 3841 1080\n"
 FAR_APART = "monitor 0 0 1920 1080\nmonitor 1920 200 3200 1224\nmonitor 100000 0 101920 1080\n"
 LEGIBLE_WIDTH = 100  # a monitor drawn narrower than this is not legible
+# Judged by KWin's rule: a stretch that sticks, one that crosses after the
+# edge barrier and one after the corner barrier.
+KWIN = "desktop kwin\nmonitor 0 0 1920 1080\nmonitor 1920 200 3840 1080\n"
 
 
 def main():
@@ -222,7 +225,7 @@ def main():
         return 77
     with tempfile.TemporaryDirectory() as folder:
         maps = {"example": Map(sim, script, os.path.join(folder, "example.svg"))}
-        for name, layout in [("mirrored", MIRRORED), ("gap", ONE_PIXEL_GAP), ("far", FAR_APART)]:
+        for name, layout in [("mirrored", MIRRORED), ("gap", ONE_PIXEL_GAP), ("far", FAR_APART), ("kwin", KWIN)]:
             with open(os.path.join(folder, name + ".script"), "w", encoding="utf-8") as f:
                 f.write(layout)
             maps[name] = Map(sim, os.path.join(folder, name + ".script"), os.path.join(folder, name + ".svg"))
@@ -324,6 +327,31 @@ def main():
     report(len(widths) == 3 and min(widths.values()) >= LEGIBLE_WIDTH and inside and "not to scale" in far.texts,
            f"monitors far apart are each drawn at least {LEGIBLE_WIDTH} pixels wide, within the picture, "
            f"with the break in the scale said: {widths}")
+
+    # By KWin's rule: nothing carried in the legend; a crossing after a
+    # barrier drawn in the legend's colour of its own, far from the stuck
+    # colour as dichromats see it, and dotted: in many pieces along its
+    # middle.
+    kwin = maps["kwin"]
+    kwin_samples = [attributes(a) for a in re.findall(r"<(?:rect|line)[^>]*data-legend[^>]*>", kwin.svg)]
+    kwin_legend = {a["data-legend"]: a.get("stroke", a.get("fill")) for a in kwin_samples}
+    report(set(kwin_legend) == {"stops", "crosses", "crosses after", "outer", "monitor"},
+           f"by KWin's rule the legend has no carried row and one for crossings after a barrier: {sorted(kwin_legend)}")
+    held = "edge 1 right 191..1065 crosses 2 after 100"
+    if held in kwin.text_map and held in kwin.points and "crosses after" in kwin_legend:
+        colour = kwin_legend["crosses after"]
+        distances = {name: math.dist(seen_as(colour, m), seen_as(kwin_legend["stops"], m)) for name, m in DICHROMATS.items()}
+        bar = next(a for a, title in titled(kwin.svg, "line") if title == held)
+        x1, y1, x2, y2 = (float(bar[k]) for k in ("x1", "y1", "x2", "y2"))
+        steps = int(math.dist((x1, y1), (x2, y2)))
+        along = [near(kwin.pixels[int(y1 + (y2 - y1) * t / steps)][int(x1 + (x2 - x1) * t / steps)], rgb(colour))
+                 for t in range(steps + 1)]
+        pieces = sum(1 for t, on in enumerate(along) if on and (t == 0 or not along[t - 1]))
+        report(min(distances.values()) >= 60 and pieces >= 10,
+               f"'{held}' shows the legend's colour {rgb(colour)}, at least 60 from the stuck colour as dichromats "
+               f"see them ({', '.join(f'{n} {d:.0f}' for n, d in distances.items())}), dotted in {pieces} pieces")
+    else:
+        report(False, f"the KWin map, its picture and its legend all have '{held}' and 'crosses after'")
     return 1 if failed else 0
 
 

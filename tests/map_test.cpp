@@ -686,13 +686,12 @@ std::optional<Tally> MovedTally(const std::string& sentence) {
 // Applies each move the verdict advises to the layout and checks the moved
 // layout the long way, as a user who followed the advice would find it: no
 // two monitors share pixels unless they did before, and those that did (a
-// mirrored screen) moved together; the cursor still gets from every monitor to every one
-// it got to before, stepping across sides alone and also across corners;
-// with "corners" and without, it stops nowhere it did not stop before and
-// no rule fails to reach it anywhere it reached it before; without
-// "corners" fewer places are left that no rule reaches; and the sentence
-// after the move tells what the moved layout's replayed pushes give.
-// Returns how many moves the verdict advises.
+// mirrored screen) moved together; the cursor still gets from every monitor
+// to every one it got to before, stepping across sides alone and also
+// across corners; with "corners" and without, the places where it stops
+// between monitors, and those where no rule reaches it, are fewer and none
+// new; and the sentence after the move tells what the moved layout's
+// replayed pushes give. Returns how many moves the verdict advises.
 int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool cornersOnly,
                           const std::vector<std::string>& verdict) {
     int moves = 0;
@@ -732,9 +731,8 @@ int CheckEveryAdvisedMove(const std::vector<MonitorRect>& monitors, bool corners
             };
             EXPECT_TRUE(within(after.stuck, before.stuck)) << "new places stuck after " << context;
             EXPECT_TRUE(within(after.unreached, before.unreached)) << "new places unreached after " << context;
-            if (!corners) {
-                EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no better after " << context;
-            }
+            EXPECT_LT(after.stuck.size(), before.stuck.size()) << "no fewer stuck after " << context;
+            EXPECT_LT(after.unreached.size(), before.unreached.size()) << "no fewer unreached after " << context;
         }
         EXPECT_EQ(s + 1 < verdict.size() ? MovedTally(verdict[s + 1]) : std::nullopt,
                   Count(WatchedMap(moved, cornersOnly)))
@@ -1213,6 +1211,12 @@ const CompositorCase CompositorCases[] = {
      KwinDefaults,
      {"edge 1 right 1..14 crosses 2 after 2000", "edge 1 right 15..1088 crosses 2 after 100",
       "edge 1 right 1089..1918 stops"}},
+    // Each motion's end lies 10 from its own monitor and 2^32 - 200 from
+    // the other, which faces it.
+    {"kwin at both ends of the range",
+     {{Min, 0, Min + 100, 100}, {Max - 100, 0, Max, 100}},
+     KwinDefaults,
+     {"edge 1 right 1..98 stops", "edge 2 left 1..98 stops", "corner 1 top-right stops"}},
     {"wlroots portrait beside landscape",
      {{0, 0, 1080, 1920}, {1080, 0, 3000, 1080}},
      Wlroots,

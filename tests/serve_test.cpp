@@ -82,7 +82,7 @@ TEST(Serve, LinesItCannotServeAreToldAndSkippedARefusedTickAnswered) {
     const Served served = ServeLines(std::string(DiagonalLayout) +
                                 "\n# a comment\nclock 46372.5\nwait 100\nfail GetCursorPos\nfail GetMonitorInfoW\n"
                                 "tick 1880\ntick 1880 x\nmonitor 0 0\njump 1 2\ntick 1880 1079\r\n  tick\t1919  1079  \n"
-                                "options \xff\ntick\n");
+                                "options \xff\ntick\ndesktop kwin\n");
     EXPECT_EQ(served.out, std::string(Version) +
                               "error 'tick' takes 2 numbers, not 1\nerror not a whole number: 'x'\n"
                               "none\nmove 1921 1081\nrest\n");
@@ -95,7 +95,8 @@ TEST(Serve, LinesItCannotServeAreToldAndSkippedARefusedTickAnswered) {
               "error 10: not a whole number: 'x'\n"
               "error 11: 'monitor' takes 4 numbers, not 2\n"
               "error 12: unknown word 'jump'\n"
-              "error 15: invalid UTF-8\n");
+              "error 15: invalid UTF-8\n"
+              "error 17: 'desktop' is refused when serving: the clock and the desktop are the system's\n");
     EXPECT_EQ(served.code, 0);
 }
 

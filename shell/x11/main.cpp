@@ -26,6 +26,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The map of the live desktop, which says where the pointer sticks and what
+// helps there.
+constexpr const char* MapCommand = "murvatel-sim --map map.svg --open --this-desktop";
+
 constexpr auto TickInterval = std::chrono::milliseconds(murvatel::TickIntervalMs);
 
 constexpr const char* Usage = R"(usage: murvatel [corners] [lag [MS]]
@@ -104,9 +108,26 @@ int main(int argc, char** argv) {
     // the pointer of the session; running on would only look like working.
     if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
         std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
-        if (murvatel::OnGnome()) {
-            std::fputs("; on GNOME its extension does the work: gnome-extensions enable murvatel@murvatel.github.io "
-                       "(from the package gnome-shell-extension-murvatel), then log out and in", stderr);
+        const murvatel::SessionDesktop desktop = murvatel::CurrentDesktop();
+        switch (desktop) {
+            case murvatel::SessionDesktop::Gnome:
+                std::fputs("; on GNOME its extension does the work: gnome-extensions enable murvatel@murvatel.github.io "
+                           "(from the package gnome-shell-extension-murvatel), then log out and in",
+                           stderr);
+                break;
+            case murvatel::SessionDesktop::Kde:
+                std::fprintf(stderr,
+                             "; on KDE Plasma, KWin holds the pointer at a corner between monitors until its corner "
+                             "barrier is turned off (System Settings, Screen Edges, \"Corner barrier\"); %s shows where "
+                             "it sticks",
+                             MapCommand);
+                break;
+            case murvatel::SessionDesktop::Sway:
+            case murvatel::SessionDesktop::Hyprland:
+                std::fprintf(stderr, "; on %s, %s shows where the pointer sticks between monitors",
+                             desktop == murvatel::SessionDesktop::Sway ? "sway" : "Hyprland", MapCommand);
+                break;
+            case murvatel::SessionDesktop::Other: break;
         }
         std::fputs("\n", stderr);
         return 1;

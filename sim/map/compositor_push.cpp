@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace murvatel::sim {
@@ -30,14 +31,17 @@ std::optional<std::size_t> Holder(const std::vector<MonitorRect>& monitors, Poin
 }
 
 // The monitor nearest the point by squared distance to its closest pixel;
-// on a tie the first listed, or with lastOnTie the last.
+// on a tie the first listed, or with lastOnTie the last. In floating point,
+// as the compositors reckon it, since across the whole coordinate range the
+// square outgrows 64 bits.
 std::size_t Nearest(const std::vector<MonitorRect>& monitors, Point p, bool lastOnTie) {
     std::size_t best = 0;
-    std::int64_t bestDistance = -1;
+    double bestDistance = -1;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         if (monitors[i].Left >= monitors[i].Right || monitors[i].Top >= monitors[i].Bottom) continue;
         const Point c = Clamp(p, monitors[i]);
-        const std::int64_t distance = (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y);
+        const auto dx = static_cast<double>(c.x - p.x), dy = static_cast<double>(c.y - p.y);
+        const double distance = dx * dx + dy * dy;
         if (bestDistance < 0 || distance < bestDistance || (lastOnTie && distance == bestDistance)) {
             best = i;
             bestDistance = distance;
@@ -106,9 +110,9 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
         lastBarrier = barrier;
         held.x += static_cast<double>(to.x - back.x);
         held.y += static_cast<double>(to.y - back.y);
-        // Held where it is, the overshoot grows by the same each motion
-        // until it passes the barrier; held further along the edge, the
-        // pointer moves there.
+        // Held further along the edge, the pointer moves there; held where
+        // it is, the overshoot grows by the same each motion, so this motion
+        // is the one that at last passes the barrier.
         if (std::hypot(held.x, held.y) <= barrier && back != at) {
             // Along an edge that another monitor overlaps, that is a crossing.
             if (!Holds(start, back)) return Crossed(*Holder(monitors, back), 0);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "sim/quote.h"
+
 namespace murvatel::sim {
 
 std::string DesktopLine(const DesktopRule& rule) {
@@ -24,7 +26,7 @@ std::variant<DesktopRule, std::string> ParseDesktopWords(std::span<const std::st
         rule.kind = words[0] == "windows" ? DesktopKind::Windows : DesktopKind::Wlroots;
         return rule;
     }
-    if (words[0] != "kwin") return std::string(kinds) + ", not '" + std::string(words[0]) + "'";
+    if (words[0] != "kwin") return std::string(kinds) + ", not '" + Shortened(words[0]) + "'";
     rule.kind = DesktopKind::Kwin;
     bool edgeGiven = false;
     bool cornerGiven = false;
@@ -32,7 +34,7 @@ std::variant<DesktopRule, std::string> ParseDesktopWords(std::span<const std::st
         const std::string_view setting = words[i];
         const bool edge = setting == "edge-barrier";
         if (!edge && setting != "corner-barrier") {
-            return "'desktop kwin' takes edge-barrier N and corner-barrier on|off, not '" + std::string(setting) + "'";
+            return "'desktop kwin' takes edge-barrier N and corner-barrier on|off, not '" + Shortened(setting) + "'";
         }
         if (edge ? edgeGiven : cornerGiven) return "'" + std::string(setting) + "' given twice";
         (edge ? edgeGiven : cornerGiven) = true;
@@ -44,12 +46,12 @@ std::variant<DesktopRule, std::string> ParseDesktopWords(std::span<const std::st
             int px = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), px);
             if (error != std::errc() || end != value.data() + value.size() || px < 0) {
-                return "'edge-barrier' takes a whole number of pixels from 0, not '" + std::string(value) + "'";
+                return "'edge-barrier' takes a whole number of pixels from 0, not '" + Shortened(value) + "'";
             }
             rule.edgeBarrier = px;
         } else {
             if (value != "on" && value != "off") {
-                return "'corner-barrier' takes on or off, not '" + std::string(value) + "'";
+                return "'corner-barrier' takes on or off, not '" + Shortened(value) + "'";
             }
             rule.cornerBarrier = value == "on";
         }

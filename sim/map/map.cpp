@@ -356,7 +356,8 @@ std::vector<MonitorMap> MapLayout(const std::vector<MonitorRect>& monitors, bool
             const bool faced = !Facing(monitors, i, corner).empty();
             monitor.corners.push_back(
                 windows ? CornerOutcome(desktop, settings, rect, corner, faced)
-                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)), faced));
+                        : Classified(CompositorPush(monitors, rule, i, CornerPixel(rect, corner), Outward(corner)),
+                                     faced));
         }
     }
     return map;
@@ -598,13 +599,14 @@ Left LeftOn(const std::vector<MonitorMap>& map) {
     return {PlacesOf(map, {Carried, Stops, Error}), PlacesOf(map, {Stops, Error})};
 }
 
-// Whether `now` leaves the cursor stuck, or out of every rule's reach,
-// nowhere that `was` did not.
-bool NothingNew(const Left& now, const Left& was) {
-    const auto within = [](const std::vector<Place>& places, const std::vector<Place>& before) {
-        return std::all_of(places.begin(), places.end(), [&](const Place& p) { return Within(p, before); });
+// Whether `now` leaves the cursor stuck, and out of every rule's reach,
+// nowhere that `was` did not, and in fewer places.
+bool Better(const Left& now, const Left& was) {
+    const auto fewer = [](const std::vector<Place>& places, const std::vector<Place>& before) {
+        return Size(places) < Size(before) &&
+               std::all_of(places.begin(), places.end(), [&](const Place& p) { return Within(p, before); });
     };
-    return within(now.stuck, was.stuck) && within(now.unreached, was.unreached);
+    return fewer(now.stuck, was.stuck) && fewer(now.unreached, was.unreached);
 }
 
 // A layout's maps without "corners" and with it, as what they leave.
@@ -674,8 +676,8 @@ struct Moved {
 // with "corners" and without: no monitors share pixels that did not before
 // (a mirrored screen moves with the one it mirrors), the cursor reaches
 // every monitor it reached before, by its sides and also by its corners,
-// stops nowhere it did not before, and fewer places are left that no rule
-// reaches.
+// and both where it stops between monitors and where no rule reaches it
+// are fewer places, none new.
 std::optional<Moved> Helps(const std::vector<MonitorRect>& monitors, const Leaves& before,
                            const std::vector<bool>& moving, std::int64_t shift, bool rows, bool cornersOnly) {
     std::vector<MonitorRect> after = monitors;
@@ -697,11 +699,9 @@ std::optional<Moved> Helps(const std::vector<MonitorRect>& monitors, const Leave
     if (!KeepsReach(monitors, after, false) || !KeepsReach(monitors, after, true)) return std::nullopt;
     std::vector<MonitorMap> without = MapLayout(after, false);
     Left leftWithout = LeftOn(without);
-    if (Size(leftWithout.unreached) >= Size(before.without.unreached) || !NothingNew(leftWithout, before.without)) {
-        return std::nullopt;
-    }
+    if (!Better(leftWithout, before.without)) return std::nullopt;
     std::vector<MonitorMap> with = MapLayout(after, true);
-    if (!NothingNew(LeftOn(with), before.with)) return std::nullopt;
+    if (!Better(LeftOn(with), before.with)) return std::nullopt;
     return Moved{cornersOnly ? std::move(with) : std::move(without), std::move(leftWithout.unreached)};
 }
 
@@ -1016,8 +1016,9 @@ std::vector<std::string> CompositorVerdict(const std::vector<MonitorMap>& map, c
                             Places(tally.stuck.corners, tally.stuck.pixels) + '.');
     }
     if (Any(tally.held)) {
-        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") + " crosses only after a barrier's push at " +
-                            Places(tally.held.corners, tally.held.pixels) + '.');
+        sentences.push_back(std::string(Any(tally.stuck) ? "It" : "The pointer") +
+                            " crosses only after a barrier's push at " + Places(tally.held.corners, tally.held.pixels) +
+                            '.');
     }
     const Stuck still = CountCompositor(barriersOff).stuck;
     const bool barriers = rule.edgeBarrier > 0 || rule.cornerBarrier;

@@ -126,9 +126,9 @@ std::string Summary(const std::vector<MonitorMap>& map, const DesktopRule& rule 
 // carries differently; where the stretches that no rule reaches lie, and
 // what helps there: beside a monitor that touches the side, a move of one
 // or two monitors that lines the two up, whose layout, mapped again,
-// overlaps no monitors anew, cuts none off, sticks nowhere new and leaves
-// fewer places that no rule reaches, with what that layout would still
-// leave; where no move does, or their extents already overlap by all of
+// overlaps no monitors anew, cuts none off, and leaves fewer places stuck
+// and fewer that no rule reaches, none new, with what that layout would
+// still leave; where no move does, or their extents already overlap by all of
 // the shorter one, that no arrangement does; across a gap, closing it; and
 // where the rules overflow.
 std::vector<std::string> Verdict(const std::vector<MonitorMap>& map, const std::vector<MonitorMap>& otherWay,

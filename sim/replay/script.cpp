@@ -9,6 +9,7 @@
 #include "desktop/day_clock.h"
 #include "desktop/simulated_desktop.h"
 #include "settings/options.h"
+#include "sim/quote.h"
 #include "unstick/cursor_watch.h"
 
 namespace murvatel::sim {
@@ -207,14 +208,6 @@ std::string Number(double value) {
 }
 
 }  // namespace
-
-std::string Shortened(std::string_view text) {
-    constexpr std::size_t MaxQuoted = 80;
-    if (text.size() <= MaxQuoted) return std::string(text);
-    std::size_t cut = MaxQuoted;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "...";
-}
 
 std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line) {
     while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);

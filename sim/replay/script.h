@@ -41,11 +41,6 @@ struct ScriptError {
     std::string what;
 };
 
-// How an error message quotes a word or line: at most its first 80 bytes,
-// cut where a UTF-8 character starts, with "..." after a cut, so that a
-// message stays short whatever it was given.
-std::string Shortened(std::string_view text);
-
 // Reads one line on its own: its command, nothing for a blank or # line, or
 // why it is wrong. Where options may stand is the whole script's rule.
 std::variant<std::optional<Command>, std::string> ParseLine(std::string_view line);

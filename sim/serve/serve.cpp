@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "desktop/simulated_desktop.h"
+#include "sim/quote.h"
 #include "sim/replay/script.h"
 #include "settings/options.h"
 #include "unstick/cursor_watch.h"

@@ -9,14 +9,25 @@
 #include <vector>
 
 #include "desktop/desktop.h"
+#include "sim/map/desktop_rule.h"
 
 namespace murvatel::sim {
 
-// The full monitor rectangles in physical pixels (on GNOME's Wayland
-// session, in its logical pixels), the primary monitor first, then the
-// others in the order the system lists them; or, when the desktop cannot be
-// reached, one line that says why.
-std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop();
+// The live desktop: its full monitor rectangles in physical pixels (on a
+// Wayland session, in its compositor's logical pixels), the primary monitor
+// first, then the others in the order the system lists them; the rule by
+// which its system stops a pushed cursor; and on a Wayland session, whose
+// compositor places the pointer, the desktop's name, as "KDE Plasma on
+// Wayland" (empty on X11 and Windows, where the map of the layout is the
+// one its script lines give).
+struct ThisDesktop {
+    std::vector<MonitorRect> monitors;
+    DesktopRule rule;
+    std::string name;
+};
+
+// The live desktop, or, when it cannot be reached, one line that says why.
+std::variant<ThisDesktop, std::string> ReadThisDesktop();
 
 // Hands the file to the program the desktop opens such files with (a web
 // browser for a picture): nothing once the viewer has taken it, or one line
@@ -24,11 +35,9 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop();
 std::optional<std::string> OpenWithViewer(const std::filesystem::path& file);
 
 #ifndef _WIN32
-// Whether the session is GNOME's on Wayland: XDG_SESSION_TYPE is wayland,
-// or WAYLAND_DISPLAY is set, and XDG_CURRENT_DESKTOP names GNOME. There
-// ReadThisDesktop reads GNOME's layout; on other Wayland desktops it reads
-// the X display their X server offers, as before.
-bool InGnomeWaylandSession();
+// On a Wayland session, the desktops whose layout murvatel-sim reads from
+// their own tools; on any other, it reads the X display their X server
+// offers.
 
 // gdbus call of Mutter's GetCurrentState on the session bus.
 extern const std::vector<std::string> DisplayConfigCommand;
@@ -37,6 +46,27 @@ extern const std::vector<std::string> DisplayConfigCommand;
 // (DisplayConfigCommand, or a stand-in that prints such an answer), the
 // primary first; or one line that says why they cannot be read.
 std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::vector<std::string>& command);
+
+// kscreen-doctor -j, swaymsg -t get_outputs -r and hyprctl monitors -j.
+extern const std::vector<std::string> KscreenCommand;
+extern const std::vector<std::string> SwayCommand;
+extern const std::vector<std::string> HyprlandCommand;
+
+// KDE Plasma's enabled outputs from what the command prints (KscreenCommand
+// or a stand-in), the primary first, and KWin's rule with the barriers of
+// the user's kwinrc ($XDG_CONFIG_HOME/kwinrc, else ~/.config/kwinrc; KWin's
+// defaults where it says nothing); or one line that says why not.
+std::variant<ThisDesktop, std::string> ReadKdeDesktop(const std::vector<std::string>& command);
+
+// sway's active outputs from what the command prints (SwayCommand or a
+// stand-in), by the wlroots rule; or one line that says why not.
+std::variant<ThisDesktop, std::string> ReadSwayDesktop(const std::vector<std::string>& command);
+
+// Hyprland's monitors in use from what the command prints (HyprlandCommand
+// or a stand-in), by the wlroots rule, as Hyprland too moves a pushed
+// pointer to the closest point of the closest monitor; or one line that says
+// why not.
+std::variant<ThisDesktop, std::string> ReadHyprlandDesktop(const std::vector<std::string>& command);
 #endif
 
 #ifdef _WIN32

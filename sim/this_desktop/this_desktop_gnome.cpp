@@ -2,125 +2,19 @@
 // shell sees the pointer or the monitors' places: the logical monitors of
 // Mutter's display configuration, asked through gdbus (GLib's tool, which
 // GNOME always has) so that murvatel-sim links no D-Bus library.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
-#include <utility>
-
-#include "desktop/session.h"
 #include "sim/this_desktop/display_config.h"
+#include "sim/this_desktop/run_command.h"
 #include "sim/this_desktop/this_desktop.h"
 
-extern char** environ;
-
 namespace murvatel::sim {
-namespace {
-
-struct Ran {
-    std::string output;
-    std::string errors;
-    // Why the command did not run to exit code 0, if it did not.
-    std::string failure;
-};
-
-Ran Failed(std::string why) {
-    Ran ran;
-    ran.failure = std::move(why);
-    return ran;
-}
-
-// Reads both pipes to their end, as the command may fill either.
-void ReadBoth(int outFd, int errFd, std::string& output, std::string& errors) {
-    pollfd fds[] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* texts[] = {&output, &errors};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                texts[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
-// Runs the command without a shell, found on PATH, its input /dev/null.
-Ran Run(const std::vector<std::string>& command) {
-    Ran ran;
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    if (spawned == 0) ReadBoth(out[0], err[0], ran.output, ran.errors);
-    close(out[0]);
-    close(err[0]);
-    if (spawned != 0) return Failed("cannot start " + command[0] + ": " + std::strerror(spawned));
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return Failed("cannot wait for " + command[0] + ": " + std::strerror(errno));
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ran;
-    ran.failure = command[0] + (WIFEXITED(status) ? " failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
-                                                  : " was ended by signal " + std::to_string(WTERMSIG(status)));
-    return ran;
-}
-
-// The last line the command wrote on standard error, where gdbus says why.
-std::string LastLine(std::string_view text) {
-    while (text.ends_with('\n')) text.remove_suffix(1);
-    const std::size_t start = text.rfind('\n');
-    return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
-}
-
-}  // namespace
 
 const std::vector<std::string> DisplayConfigCommand = {
     "gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig", "--object-path",
     "/org/gnome/Mutter/DisplayConfig", "--method", "org.gnome.Mutter.DisplayConfig.GetCurrentState"};
 
-bool InGnomeWaylandSession() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    const bool wayland = (session && std::string_view(session) == "wayland") || (display && *display);
-    return wayland && OnGnome();
-}
-
 std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::vector<std::string>& command) {
     const std::string cannot = "cannot read the monitors of this Wayland session from GNOME's display configuration: ";
-    const Ran ran = Run(command);
+    const Ran ran = RunCommand(command);
     if (!ran.failure.empty()) {
         const std::string why = LastLine(ran.errors);
         return cannot + ran.failure + (why.empty() ? "" : ": " + why);

@@ -6,16 +6,17 @@
 #include <shellapi.h>
 
 #include <system_error>
+#include <utility>
 
 #include "desktop/win32_desktop.h"
 #include "sim/this_desktop/this_desktop.h"
 
 namespace murvatel::sim {
 
-std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
+std::variant<ThisDesktop, std::string> ReadThisDesktop() {
     std::vector<MonitorRect> monitors = MonitorsPrimaryFirst();
     if (monitors.empty()) return std::string("Windows lists no monitor");
-    return monitors;
+    return ThisDesktop{std::move(monitors), {}, {}};
 }
 
 // The shell may hand the file on through COM, so COM is started first; and

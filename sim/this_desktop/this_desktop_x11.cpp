@@ -1,6 +1,6 @@
 // The live layout on X11: the monitors murvatel itself sees, RandR's active
-// CRTCs in X coordinates (on a Wayland session, GNOME's instead); and
-// xdg-open as the desktop's viewer.
+// CRTCs in X coordinates (on the Wayland sessions of GNOME, KDE Plasma, sway
+// and Hyprland, their compositor's instead); and xdg-open as the desktop's viewer.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +11,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <utility>
 
+#include "desktop/session.h"
 #include "desktop/x11_desktop.h"
 #include "sim/this_desktop/this_desktop.h"
 
@@ -19,8 +21,20 @@ extern char** environ;
 
 namespace murvatel::sim {
 
-std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
-    if (InGnomeWaylandSession()) return ReadGnomeDesktop(DisplayConfigCommand);
+std::variant<ThisDesktop, std::string> ReadThisDesktop() {
+    if (InWaylandSession()) {
+        switch (CurrentDesktop()) {
+            case SessionDesktop::Gnome: {
+                auto monitors = ReadGnomeDesktop(DisplayConfigCommand);
+                if (auto* error = std::get_if<std::string>(&monitors)) return std::move(*error);
+                return ThisDesktop{std::get<std::vector<MonitorRect>>(std::move(monitors)), {}, "GNOME on Wayland"};
+            }
+            case SessionDesktop::Kde: return ReadKdeDesktop(KscreenCommand);
+            case SessionDesktop::Sway: return ReadSwayDesktop(SwayCommand);
+            case SessionDesktop::Hyprland: return ReadHyprlandDesktop(HyprlandCommand);
+            case SessionDesktop::Other: break;
+        }
+    }
     const auto desktop = X11Desktop::Connect(u"");
     if (!desktop) {
         const char* name = std::getenv("DISPLAY");
@@ -28,7 +42,7 @@ std::variant<std::vector<MonitorRect>, std::string> ReadThisDesktop() {
     }
     std::vector<MonitorRect> monitors = desktop->MonitorsPrimaryFirst();
     if (monitors.empty()) return std::string("the X server lists no monitor (no active RandR CRTC)");
-    return monitors;
+    return ThisDesktop{std::move(monitors), {}, {}};
 }
 
 namespace {

@@ -349,3 +349,38 @@ remove_server_folder() {
         rmdir "$folder" 2>/dev/null || true
     done
 }
+
+# A desktop session in a fresh root, run by the root user: begin_user_session
+# USER makes the user (once) and a runtime folder of its own in work_dir;
+# as_user runs a command as that user with the session's environment, and
+# start_as_user LOG COMMAND... starts one in a process group of its own, its
+# output in LOG, and sets started_pid, which is also the group's id (ended
+# by end_session). start_session_bus starts the user's session bus, with
+# its socket in the runtime folder, never the machine's.
+session_user="" user_env=() started_pid=""
+begin_user_session() {
+    : "${work_dir:?begin_session first}"
+    session_user=$1
+    id "$session_user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$session_user"
+    chmod 0755 "$work_dir"
+    local home runtime=$work_dir/runtime
+    home=$(getent passwd "$session_user" | cut -d: -f6)
+    install -d -m 0700 -o "$session_user" "$runtime"
+    user_env=(env -i HOME="$home" USER="$session_user" LOGNAME="$session_user" SHELL=/bin/bash PATH=/usr/bin:/bin
+              LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
+}
+as_user() { setpriv --reuid="$session_user" --regid="$session_user" --init-groups "${user_env[@]}" "$@"; }
+start_as_user() {
+    local log=$1
+    shift
+    setsid setpriv --reuid="$session_user" --regid="$session_user" --init-groups "${user_env[@]}" "$@" >"$log" 2>&1 &
+    started_pid=$!
+    started_pids+=("-$started_pid")
+}
+session_bus_answers() { as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null 2>&1; }
+start_session_bus() {
+    start_as_user "$work_dir/session-bus.log" dbus-daemon --session --nofork --address="unix:path=$work_dir/runtime/bus"
+    retry 100 0.1 session_bus_answers && return 0
+    echo "the session bus did not start: $(cat "$work_dir/session-bus.log")" >&2
+    return 1
+}

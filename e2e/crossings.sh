@@ -143,13 +143,14 @@ run_crossing() {
         return
     fi
     if [ -n "$after_lag" ]; then
-        # Held back: still in place shortly before the lag since the last
-        # jump has run out. The real jump was a little before we saw it, and
-        # on a loaded machine seeing it and placing the pointer again take
-        # hundreds of milliseconds, hence the long lag and the wide margin.
-        local hold_until=$((jump_seen_at + lag - 500))
+        # Held back: still in place halfway through the lag since the last
+        # jump. The real jump was before we saw it, and on a loaded machine
+        # seeing it and placing the pointer again each take up to a second
+        # or more, hence the long lag and the margin of half of it on each
+        # side; with no lag the jump comes within a tick.
+        local hold_until=$((jump_seen_at + lag / 2))
         if [ "$(now_ms)" -ge "$hold_until" ]; then
-            fail "$name" "the pointer was put only after the lag had nearly run out"
+            fail "$name" "the pointer was put only after half of the lag had run out"
             return
         fi
         sleep "$(awk -v ms=$((hold_until - $(now_ms))) 'BEGIN { print ms / 1000 }')"

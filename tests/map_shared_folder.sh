@@ -6,7 +6,8 @@
 # the user's alone instead, whatever is at that name. The other user is a
 # numeric uid that no account has, taken with setpriv, so only root runs
 # these checks: otherwise (also under fakeroot, or where that uid cannot be
-# taken) it says why and exits with 77 (a skip).
+# taken, or where a folder above the test's is closed to others) it says
+# why and exits with 77 (a skip).
 # Usage: map_shared_folder.sh SOURCE_DIR SIM
 set -uo pipefail
 source_dir=$1 sim=$2
@@ -26,6 +27,12 @@ shared=$work/shared
 mkdir -m 1777 "$shared"
 if [ "$(id -u)" -ne 0 ] || ! chown "$other:$other" "$shared" 2>/dev/null || ! as_other true 2>/dev/null; then
     echo "SKIP  another user's link and FIFO are made as a second uid, which takes root (and setpriv)"
+    exit 77
+fi
+# Below a folder closed to others (a build whose files are its owner's
+# alone) the second uid cannot reach the shared folder at all.
+if ! as_other test -w "$shared" 2>/dev/null; then
+    echo "SKIP  another user cannot reach $shared: a folder above it is closed to others"
     exit 77
 fi
 

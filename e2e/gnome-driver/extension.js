@@ -2,9 +2,10 @@
 // that moves the pointer as a mouse does, through a virtual pointer device,
 // so that the compositor applies its own rules to each motion (it holds a
 // motion that would leave every monitor); places it with a warp; and says
-// where it is; the monitors as the shell has them, "X,Y,W,H" each; and a
-// sweep for MILLISECONDS: a motion along the row each millisecond, 100 of
-// DX, then 100 of -DX, and so on, and how many it has made.
+// where it is; the monitors as the shell has them, "X,Y,W,H" each; whether
+// the Activities overview shows; and a sweep for MILLISECONDS: a motion
+// along the row each millisecond, 100 of DX, then 100 of -DX, and so on,
+// and how many it has made. It runs on the shells the lanes run.
 import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
@@ -33,6 +34,9 @@ const INTERFACE = `<node>
     <method name="Swept">
       <arg type="u" name="motions" direction="out"/>
     </method>
+    <method name="OverviewVisible">
+      <arg type="b" name="visible" direction="out"/>
+    </method>
     <method name="Pointer">
       <arg type="i" name="x" direction="out"/>
       <arg type="i" name="y" direction="out"/>
@@ -42,7 +46,9 @@ const INTERFACE = `<node>
 
 export default class TestDriver extends Extension {
     enable() {
-        this._seat = Clutter.get_default_backend().get_default_seat();
+        // The stage's context holds the backend from Mutter 47 on; 51 dropped
+        // Clutter.get_default_backend().
+        this._seat = global.stage.context.get_backend().get_default_seat();
         this._device = this._seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         this._object = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
         this._object.export(Gio.DBus.session, PATH);
@@ -89,6 +95,10 @@ export default class TestDriver extends Extension {
 
     Swept() {
         return this._swept ?? 0;
+    }
+
+    OverviewVisible() {
+        return Main.overview.visible;
     }
 
     Pointer() {

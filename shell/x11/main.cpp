@@ -68,6 +68,14 @@ std::u16string CommandLine(int argc, char** argv) {
     return line;
 }
 
+// Whether the session's autostart entry started it: its Exec line sets
+// MURVATEL_AUTOSTART. A variable, not a word, as every word of the command
+// line is read for the options.
+bool StartedAtLogIn() {
+    const char* autostart = std::getenv("MURVATEL_AUTOSTART");
+    return autostart && *autostart;
+}
+
 // SIGINT, SIGTERM and SIGHUP are held back except while the loop waits, so
 // a stop can never slip in between the check and the wait.
 sigset_t HoldStopSignals() {
@@ -106,8 +114,12 @@ int main(int argc, char** argv) {
     }
     // Under Wayland the X display, if any, is Xwayland's, which cannot move
     // the pointer of the session; running on would only look like working.
+    // Started by the session's autostart entry, which runs it at every
+    // log-in, Wayland ones too, that is no error: it ends with code 0.
     if (const char* session = std::getenv("XDG_SESSION_TYPE"); session && std::string_view(session) == "wayland") {
-        std::fputs("murvatel: Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
+        const bool atLogIn = StartedAtLogIn();
+        std::fputs(atLogIn ? "murvatel: not started with this session: " : "murvatel: ", stderr);
+        std::fputs("Wayland does not let programs move the pointer; murvatel works only in X11 sessions", stderr);
         const murvatel::SessionDesktop desktop = murvatel::CurrentDesktop();
         switch (desktop) {
             case murvatel::SessionDesktop::Gnome:
@@ -130,7 +142,7 @@ int main(int argc, char** argv) {
             case murvatel::SessionDesktop::Other: break;
         }
         std::fputs("\n", stderr);
-        return 1;
+        return atLogIn ? 0 : 1;
     }
     const std::u16string commandLine = CommandLine(argc, argv);
     murvatel::Settings settings;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view Words[] = {"options", "monitor", "clear", "clock", "wait", "tick", "fail"};
+constexpr std::string_view Words[] = {"options", "monitor", "clear", "clock", "wait", "tick", "fail", "desktop"};
 
 void Require(bool holds, const char* what) {
     if (holds) return;

@@ -1115,7 +1115,9 @@ struct CompositorCase {
 
 const CompositorCase CompositorCases[] = {
     // The end (1929,1089) lies on 2; clamped back it is 1's corner pixel,
-    // 2 from the corner (1920,1080): the corner barrier; almost the whole
+    // 2 from the corner (1920,1080): the corner barrier, which adds up only
+    // the overshoot (10,10), 14.14 a motion: 141 motions hold 1994, the
+    // 142nd passes 2000, so the push before it is 1410; almost the whole
     // motion lands on (1928,1088), on 2. Rows 1071..1078 of the right edge
     // end nearer 2 ((1080-y)^2 < 100), slide to the corner pixel and there
     // land on (1928,1079), on nothing: dropped for ever; no monitor faces
@@ -1123,7 +1125,7 @@ const CompositorCase CompositorCases[] = {
     {"kwin diagonal corner",
      {{0, 0, 1920, 1080}, {1920, 1080, 3840, 2160}},
      KwinDefaults,
-     {"corner 1 bottom-right crosses 2 after 2000", "edge 1 right 1..1078 outer", "corner 2 top-left crosses 1 after 2000"}},
+     {"corner 1 bottom-right crosses 2 after 1410", "edge 1 right 1..1078 outer", "corner 2 top-left crosses 1 after 1410"}},
     // No barrier: the motion ends where the clamp put it, on 2; rows
     // 1071..1078 end nearer 2 and land on (1929,1080).
     {"kwin diagonal corner, barriers off",
@@ -1139,24 +1141,34 @@ const CompositorCase CompositorCases[] = {
     // 1 + y <= 15; rows 1066..1078: 1 + 1080 - y <= 15) by the corner
     // barrier, between by the edge barrier. The top-right corner's motion
     // ends at (1929,-10), nearer 2's (1929,1): it slides to (1919,1), is
-    // held there by the corner barrier, then lands on (1928,1).
+    // held there by the corner barrier, then lands on (1928,1). 2's top
+    // edge from 1921 to 1923 ends nearer 1's (1919,0) ((x-1919)^2 + 81 <
+    // 100), slides to (1920,1) and is held there by 2's corner barrier with
+    // an overshoot of only (-1,-1) a motion: 1414 motions hold 1999.7, the
+    // 1415th passes, a push of 14140 before it.
     {"kwin neighbour 1 row shorter",
      {{0, 0, 1920, 1080}, {1920, 1, 3840, 1080}},
      KwinDefaults,
      {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
       "edge 1 right 15..1065 crosses 2 after 100", "edge 1 right 1066..1078 crosses 2 after 2000",
-      "corner 1 bottom-right crosses 2 after 2000"}},
+      "corner 1 bottom-right crosses 2 after 2000", "edge 2 top 1921..1923 crosses 1 after 14140"}},
     // 2 starting two rows lower: from the corner the pointer slides to
     // (1919,2) and waits out the corner barrier; row 1 as well. 2's left
     // edge: rows 3..17 lie within 15 of its corner (1920,2), rows 1067..1079
     // of (1920,1082); row 1080 ends nearer 1 ((1910,1079), 1 away), slides
-    // up to (1920,1079) and waits there too.
+    // up to (1920,1079) and waits there too. 1's corner ends nearest 2's
+    // (1929,1081): an overshoot of (10,2), 10.20 a motion, passes 2000 on
+    // the 197th motion, a push of 1960. 2's top edge from 1921 to 1925 ends
+    // nearer 1's (1919,0) ((x-1919)^2 + 64 <= 100, 1 first on the tie),
+    // slides to (1920,2) and adds (-1,-2), 2.24 a motion: the 895th passes,
+    // a push of 8940.
     {"kwin neighbour 2 rows shorter",
      {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
      KwinDefaults,
      {"corner 1 top-right crosses 2 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
       "edge 2 left 3..17 crosses 1 after 2000", "edge 2 left 18..1066 crosses 1 after 100",
-      "edge 2 left 1067..1080 crosses 1 after 2000", "corner 1 bottom-right crosses 2 after 2000"}},
+      "edge 2 left 1067..1080 crosses 1 after 2000", "corner 1 bottom-right crosses 2 after 1960",
+      "edge 2 top 1921..1925 crosses 1 after 8940"}},
     {"kwin neighbour 2 rows shorter, barriers off",
      {{0, 0, 1920, 1080}, {1920, 2, 3840, 1082}},
      KwinBarriersOff,
@@ -1183,20 +1195,22 @@ const CompositorCase CompositorCases[] = {
     // edge from 541: rows up to 555 within 15 of its corner (1920,540);
     // rows 1080..1088 end nearer 1's (1910,1079), and row 1089 ties to 1,
     // listed first: all slide up to (1920,1079) and wait out the edge
-    // barrier; from 1090 on, 2 is nearer: stuck, facing 1.
+    // barrier; from 1090 on, 2 is nearer: stuck, facing 1. 1's corner ends
+    // on 2, (10,10) a motion: 1410, as for the diagonal pair.
     {"kwin offset pair",
      {{0, 0, 1920, 1080}, {1920, 540, 3840, 1620}},
      KwinDefaults,
-     {"edge 1 right 1..530 stops", "edge 1 right 531..1065 crosses 2 after 100", "corner 1 bottom-right crosses 2 after 2000",
+     {"edge 1 right 1..530 stops", "edge 1 right 531..1065 crosses 2 after 100", "corner 1 bottom-right crosses 2 after 1410",
       "edge 2 left 541..555 crosses 1 after 2000", "edge 2 left 556..1089 crosses 1 after 100", "edge 2 left 1090..1618 stops"}},
     // A 2x2 grid: the middle corners lie diagonally on 4; straight crossings
     // wait for the edge barrier, or the corner barrier within its reach of a
     // corner even where the edges line up: on 1's bottom edge, x + 1 <= 15
-    // from (0,1080) and 1920 - x + 1 <= 15 from (1920,1080).
+    // from (0,1080) and 1920 - x + 1 <= 15 from (1920,1080). The middle
+    // corner's overshoot is (10,10) a motion: 1410, as for the diagonal pair.
     {"kwin 2x2 grid",
      {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}},
      KwinDefaults,
-     {"corner 1 bottom-right crosses 4 after 2000", "edge 1 right 1..14 crosses 2 after 2000",
+     {"corner 1 bottom-right crosses 4 after 1410", "edge 1 right 1..14 crosses 2 after 2000",
       "edge 1 right 15..1065 crosses 2 after 100", "edge 1 bottom 1..14 crosses 3 after 2000",
       "edge 1 bottom 15..1905 crosses 3 after 100", "edge 1 bottom 1906..1918 crosses 3 after 2000"}},
     {"wlroots 2x2 grid",
@@ -1310,12 +1324,15 @@ TEST(CompositorVerdict, SaysTheRuleWhatSticksAndWhatHelps) {
 INSTANTIATE_TEST_SUITE_P(Layouts, CompositorMapTest, testing::ValuesIn(CompositorCases), CaseName<CompositorCase>);
 
 // KWin's pointer motion by motion, the long way: positions and the
-// overshoot held at the barrier as KWin keeps them, in floating point, the
-// overshoot added up motion by motion and started again whenever the kind
-// of barrier changes or the pointer is within an output; a push of
-// 10-pixel motions until the pointer leaves the monitor or stays put with
-// nothing held, or 3000 motions. It leaves the monitor `start` when it
-// moves off that monitor's pixels.
+// overshoot held at the barrier as KWin keeps them, in floating point. Each
+// motion adds only its overshoot, the motion's clamped end less the pixel
+// it is clamped back to, and the sum starts again whenever the kind of
+// barrier (corner or edge) changes or the pointer is within an output; the
+// motion whose sum passes the barrier lands almost its whole length on. A
+// push of 10-pixel motions until the
+// pointer leaves the monitor or stays put with nothing held, or 3000
+// motions. It leaves the monitor `start` when it moves off that monitor's
+// pixels; the push a barrier took is 10 pixels for each motion before.
 Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& rule, const MonitorRect& start,
                    ScreenPoint pixel, Direction out) {
     const auto holder = [&](double x, double y) {
@@ -1342,13 +1359,13 @@ Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& 
         return best;
     };
     double x = pixel.X, y = pixel.Y, heldX = 0, heldY = 0;
-    int lastBarrier = -1;
+    int lastKind = -1;  // 1 for the corner barrier, 0 for the edge barrier
     for (int motion = 0; motion < 3000; ++motion) {
         const double endX = x + 10 * out.dx, endY = y + 10 * out.dy;
         const MonitorRect& to = monitors[static_cast<std::size_t>(nearest(endX, endY))];
         const double toX = clampX(endX, to), toY = clampY(endY, to);
         double newX = toX, newY = toY;
-        int passed = 0;  // the barrier this motion passes
+        int passed = 0;  // the push of the barrier this motion passes
         if (to.Left <= x && x < to.Right && to.Top <= y && y < to.Bottom) {
             heldX = heldY = 0;
         } else {
@@ -1360,9 +1377,10 @@ Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& 
                     nearCorner = nearCorner || std::abs(backX - cx) + std::abs(backY - cy) <= 15;
                 }
             }
-            const int barrier = rule.cornerBarrier && nearCorner ? 2000 : rule.edgeBarrier;
-            if (barrier != lastBarrier) heldX = heldY = 0;
-            lastBarrier = barrier;
+            const int kind = rule.cornerBarrier && nearCorner ? 1 : 0;
+            const int barrier = kind == 1 ? 2000 : rule.edgeBarrier;
+            if (kind != lastKind) heldX = heldY = 0;
+            lastKind = kind;
             heldX += toX - backX;
             heldY += toY - backY;
             newX = backX;
@@ -1374,7 +1392,7 @@ Outcome KwinByHand(const std::vector<MonitorRect>& monitors, const DesktopRule& 
                 newX = backX + (toX - backX) * part;
                 newY = backY + (toY - backY) * part;
                 heldX = heldY = 0;
-                passed = barrier;
+                if (barrier > 0) passed = 10 * motion;
             }
         }
         // Staying put with nothing held, or dropped off every output once

@@ -74,16 +74,18 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
     const Point step{std::int64_t{out.dx} * PushStep, std::int64_t{out.dy} * PushStep};
     Point at{pixel.X, pixel.Y};
     const MonitorRect& start = monitors[monitor];
-    // KWin's overshoot held at the barrier, and the barrier that holds it.
+    // KWin's overshoot held at the barrier, whether that barrier is the
+    // corner's, and the motions of the push so far.
     struct {
         double x = 0;
         double y = 0;
     } held;
-    int lastBarrier = -1;
+    bool heldByCorner = false;
+    int motions = 0;
     // Each motion either leaves the cursor where it is, for ever, or moves
     // it to a pixel nearer its end; a bounded number of moves along edges
     // comes first.
-    for (std::size_t moves = 0; moves <= 4 * monitors.size() + 4; ++moves) {
+    for (std::size_t moves = 0; moves <= 4 * monitors.size() + 4; ++moves, ++motions) {
         const Point end{at.x + step.x, at.y + step.y};
         if (rule.kind == DesktopKind::Wlroots) {
             const Point to = Holder(monitors, end) ? end : Clamp(end, monitors[Nearest(monitors, end, true)]);
@@ -105,25 +107,40 @@ Outcome CompositorPush(const std::vector<MonitorRect>& monitors, const DesktopRu
         }
         const MonitorRect& current = monitors[*Holder(monitors, at)];
         const Point back = Clamp(to, current);
-        const int barrier = rule.cornerBarrier && NearACorner(back, current) ? CornerBarrierPush : rule.edgeBarrier;
-        if (barrier != lastBarrier) held = {};
-        lastBarrier = barrier;
-        held.x += static_cast<double>(to.x - back.x);
-        held.y += static_cast<double>(to.y - back.y);
-        // Held further along the edge, the pointer moves there; held where
-        // it is, the overshoot grows by the same each motion, so this motion
-        // is the one that at last passes the barrier.
-        if (std::hypot(held.x, held.y) <= barrier && back != at) {
-            // Along an edge that another monitor overlaps, that is a crossing.
-            if (!Holds(start, back)) return Crossed(*Holder(monitors, back), 0);
-            at = back;
-            continue;
+        const bool corner = rule.cornerBarrier && NearACorner(back, current);
+        const int barrier = corner ? CornerBarrierPush : rule.edgeBarrier;
+        if (heldByCorner != corner) held = {};
+        heldByCorner = corner;
+        // KWin adds up only the overshoot: how far the motion's end,
+        // clamped into the output nearest it, lies from the pixel it is
+        // clamped back to, not the whole motion.
+        const Point overshoot{to.x - back.x, to.y - back.y};
+        held.x += static_cast<double>(overshoot.x);
+        held.y += static_cast<double>(overshoot.y);
+        if (std::hypot(held.x, held.y) <= barrier) {
+            if (back != at) {
+                // Held further along the edge, the pointer moves there;
+                // along an edge that another monitor overlaps, that is a
+                // crossing.
+                if (!Holds(start, back)) return Crossed(*Holder(monitors, back), 0);
+                at = back;
+                continue;
+            }
+            // Held where it is, the overshoot grows by the same each
+            // motion, until a motion passes the barrier; with none, for ever.
+            if (overshoot == Point{0, 0}) return {Outcome::Kind::Stops};
+            while (std::hypot(held.x, held.y) <= barrier) {
+                held.x += static_cast<double>(overshoot.x);
+                held.y += static_cast<double>(overshoot.y);
+                ++motions;
+            }
         }
-        held = {};
         const Point landing = barrier == 0 ? to : AlmostAt(back, to);
+        held = {};
         const std::optional<std::size_t> on = Holder(monitors, landing);
         if (!on || landing == at) return {Outcome::Kind::Stops};
-        if (!Holds(start, landing)) return Crossed(*on, barrier);
+        // The push a barrier takes: the motions before the one that passes it.
+        if (!Holds(start, landing)) return Crossed(*on, barrier == 0 ? 0 : PushStep * motions);
         at = landing;
     }
     return {Outcome::Kind::Stops};

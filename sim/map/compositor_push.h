@@ -27,13 +27,15 @@ constexpr int CornerBarrierPush = 2000;
 // What the compositor of `rule` (Kwin or Wlroots) does to a cursor at
 // `pixel` of monitor `monitor` (counted from 0) pushed in `out` for ever:
 // Crosses when it leaves that monitor, with the monitor it lands on,
-// numbered from 1 (the first listed that holds the pixel), and the
-// barrier's push it takes first (0 for none); or Stops when it stays on
-// the monitor for ever. KWin, motion by motion:
+// numbered from 1 (the first listed that holds the pixel), and the push a
+// barrier takes first, in pixels of motion: PushStep for each motion before
+// the one that passes it (0 for none); or Stops when it stays on the
+// monitor for ever. KWin, motion by motion:
 // the output nearest the motion's end (by squared distance to its pixels,
 // the first listed on a tie) holds it, both axes clamped into it; when that
 // output does not hold the cursor already, the cursor is clamped back onto
-// the output that does, and moves there, until the overshoot has passed
+// the output that does, and moves there, while the overshoot (the clamped
+// end less the pixel clamped back to) adds up, until the sum has passed
 // the barrier; the motion that passes it lands almost its whole length
 // beyond, and is dropped where that lies on no output. wlroots: a motion
 // that ends on no output ends at the closest pixel of the closest output

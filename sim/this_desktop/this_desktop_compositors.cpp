@@ -14,21 +14,6 @@
 namespace murvatel::sim {
 namespace {
 
-// The outputs that the command prints, read by the reader, or why not.
-template <typename Read>
-std::variant<std::vector<MonitorRect>, std::string> Outputs(const std::vector<std::string>& command, Read read) {
-    const std::string cannot = "cannot read the monitors of this Wayland session from " + command[0] + ": ";
-    const Ran ran = RunCommand(command);
-    if (!ran.failure.empty()) {
-        const std::string why = LastLine(ran.errors);
-        return cannot + ran.failure + (why.empty() ? "" : ": " + why);
-    }
-    auto monitors = read(ran.output);
-    if (const auto* error = std::get_if<std::string>(&monitors)) return cannot + *error;
-    if (std::get<std::vector<MonitorRect>>(monitors).empty()) return cannot + "it lists no output in use";
-    return monitors;
-}
-
 std::variant<ThisDesktop, std::string> Desktop(std::variant<std::vector<MonitorRect>, std::string> monitors,
                                                const DesktopRule& rule, std::string name) {
     if (auto* error = std::get_if<std::string>(&monitors)) return std::move(*error);
@@ -56,15 +41,15 @@ const std::vector<std::string> SwayCommand = {"swaymsg", "-t", "get_outputs", "-
 const std::vector<std::string> HyprlandCommand = {"hyprctl", "monitors", "-j"};
 
 std::variant<ThisDesktop, std::string> ReadKdeDesktop(const std::vector<std::string>& command) {
-    return Desktop(Outputs(command, KscreenOutputs), KwinRule(KwinConfig()), "KDE Plasma on Wayland");
+    return Desktop(ReadMonitorsFrom(command, command[0], "output in use", KscreenOutputs), KwinRule(KwinConfig()), "KDE Plasma on Wayland");
 }
 
 std::variant<ThisDesktop, std::string> ReadSwayDesktop(const std::vector<std::string>& command) {
-    return Desktop(Outputs(command, SwayOutputs), DesktopRule{DesktopKind::Wlroots}, "sway");
+    return Desktop(ReadMonitorsFrom(command, command[0], "output in use", SwayOutputs), DesktopRule{DesktopKind::Wlroots}, "sway");
 }
 
 std::variant<ThisDesktop, std::string> ReadHyprlandDesktop(const std::vector<std::string>& command) {
-    return Desktop(Outputs(command, HyprlandOutputs), DesktopRule{DesktopKind::Wlroots}, "Hyprland");
+    return Desktop(ReadMonitorsFrom(command, command[0], "output in use", HyprlandOutputs), DesktopRule{DesktopKind::Wlroots}, "Hyprland");
 }
 
 }  // namespace murvatel::sim

@@ -13,16 +13,7 @@ const std::vector<std::string> DisplayConfigCommand = {
     "/org/gnome/Mutter/DisplayConfig", "--method", "org.gnome.Mutter.DisplayConfig.GetCurrentState"};
 
 std::variant<std::vector<MonitorRect>, std::string> ReadGnomeDesktop(const std::vector<std::string>& command) {
-    const std::string cannot = "cannot read the monitors of this Wayland session from GNOME's display configuration: ";
-    const Ran ran = RunCommand(command);
-    if (!ran.failure.empty()) {
-        const std::string why = LastLine(ran.errors);
-        return cannot + ran.failure + (why.empty() ? "" : ": " + why);
-    }
-    auto monitors = LogicalMonitorsFromState(ran.output);
-    if (const auto* error = std::get_if<std::string>(&monitors)) return cannot + *error;
-    if (std::get<std::vector<MonitorRect>>(monitors).empty()) return cannot + "it lists no monitor";
-    return monitors;
+    return ReadMonitorsFrom(command, "GNOME's display configuration", "monitor", LogicalMonitorsFromState);
 }
 
 }  // namespace murvatel::sim
